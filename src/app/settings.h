@@ -1,0 +1,20 @@
+// The five choices kept in the per-user store (application VOD070206, section "settings").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace common {
+
+extern int32_t HighScore;        // "PHS"
+extern bool AdvancedMode;        // "PADV"
+extern uint8_t DifficultyLevel;  // "PDIFL", 0..6
+extern uint8_t GameMode;         // "PMOD", 0, 1, 2 or 99
+extern std::string CurrentTheme; // "PTP", a ThemeList entry
+
+void LoadSettings();
+void SaveSettings();
+// $XDG_CONFIG_HOME/VOD070206/settings.ini
+std::string SettingsPath();
+
+}  // namespace common

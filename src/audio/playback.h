@@ -1,0 +1,47 @@
+// Playing the game's sounds: loose files, announcements, fades, the standard sounds, the
+// sound themes and the program-wide random source.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/sound_device.h"
+
+namespace common {
+
+using sound_device::SoundBuffer;
+
+// The one shared buffer of PlaySoundNP, PlayPakSound and AnnouncePakSound.
+extern SoundBuffer CurrentSound;
+// Set when a key stopped an announcement.
+extern bool SoundInterrupted;
+
+// The standard sounds, loaded once at start-up.
+extern SoundBuffer Beeps[3];
+extern SoundBuffer Seagulls[2];
+extern SoundBuffer InvalidSound;
+extern SoundBuffer MenuLoop;
+
+constexpr int kThemeCount = 8;
+extern std::string ThemeList[kThemeCount];
+
+void InitDevices();
+void LoadStandardSounds();
+void LoadThemeList();
+void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file);
+void PlaySoundNP(const std::string& file, int32_t pan, bool wait);
+void Announcement(const std::string& file);
+void WaitForSound(SoundBuffer buffer);
+void FadeIn(SoundBuffer buffer);
+void FadeOut(SoundBuffer buffer);
+
+// The program-wide random source: seeded once, drawn by RandomInt and by the book.
+void Randomize(uint32_t seed);
+float RandomSingle();  // 0 <= r < 1
+int16_t RandomInt(int16_t low, int16_t high);
+
+// program folder + "\" + file, with "\" turned into the host's separator; a file not found
+// under its exact name is looked up without regard to letter case.
+std::string ProgramPath(const std::string& file);
+
+}  // namespace common

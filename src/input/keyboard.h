@@ -1,0 +1,38 @@
+// Keyboard polling and key latching: a snapshot of every key by set-1 scan code, a latch
+// per key that turns a held key into one press, and a level copy for modifiers.
+#pragma once
+
+#include <cstdint>
+
+namespace common {
+
+struct KeyStateRecord {
+    uint8_t KeyboardState[256];  // 0x80 = down
+    bool KeyLatch[256];
+    bool KeysDown[256];
+};
+extern KeyStateRecord KeyState;
+
+// Keyboard start-up (the device is the platform's).
+bool InitKeyboard();
+void PollKeyboard();
+bool KeyPressed(uint8_t key, uint8_t alternative);
+void CopyKeysDown();
+// Level test on the current snapshot.
+inline bool KeyDown(uint8_t key) { return (KeyState.KeyboardState[key] & 0x80) != 0; }
+// Back to the start state (tests).
+void ResetKeyState();
+
+// Set-1 scan codes; E0 keys at code + 128.
+namespace keys {
+constexpr uint8_t None = 0, Escape = 1, D1 = 2, D2 = 3, D3 = 4, D4 = 5, D5 = 6, D6 = 7, D7 = 8,
+                  D8 = 9, D9 = 10, D0 = 11, E = 18, I = 23, O = 24, P = 25, Enter = 28,
+                  LeftCtrl = 29, A = 30, D = 32, F = 33, G = 34, H = 35, J = 36, K = 37, L = 38,
+                  LeftShift = 42, B = 48, C = 46, V = 47, M = 50, Comma = 51, Period = 52,
+                  RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F2 = 60, F3 = 61, F4 = 62,
+                  F5 = 63, F6 = 64, F7 = 65, F12 = 88, U = 22, RightCtrl = 157, RightAlt = 184,
+                  Home = 199, Up = 200, PageUp = 201, Left = 203, Right = 205, End = 207,
+                  Down = 208, PageDown = 209, Insert = 210, Delete = 211;
+}  // namespace keys
+
+}  // namespace common

@@ -1,0 +1,78 @@
+// The seam between the game and its host. Everything the game needs from the operating
+// system goes through these plain functions; two backends implement them: sdl (the game)
+// and virtual (the tests, with a virtual clock and scripted keys).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct LocalTime {
+    int year = 2000;    // four digits
+    int month = 1;      // 1..12
+    int day = 1;        // 1..31
+    int hour = 0;       // 0..23
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// ---- main window --------------------------------------------------------------------
+// Creates the main window (hidden) with the title picture; false when no window can be had.
+bool CreateMainWindow(int width, int height);
+void SetCaption(const std::string& caption);
+std::string Caption();
+void ShowMainWindow();
+
+// Serves the window's queue once. The sdl backend then waits at most 1 ms for the next
+// event so that busy loops do not burn a core; the virtual backend advances its clock by
+// 1 ms, applies the scripted keys that came due and lets the mixer play that millisecond.
+// A close request from the window manager (or SIGTERM) ends the program.
+void PumpMessages();
+
+// Milliseconds since some fixed point; wraps around like a 32-bit counter.
+uint32_t TickCount();
+
+// ---- keyboard -----------------------------------------------------------------------
+// Keyboard start-up; false when the keyboard cannot be had.
+bool InitKeyboard();
+// Fills 256 bytes indexed by set-1 scan code (E0 keys at code + 128), 0x80 = down.
+// A key pressed and released since the last read shows as down once. False = failed read.
+bool ReadKeyboard(uint8_t out[256]);
+
+// ---- audio output -------------------------------------------------------------------
+// Opens the output (signed 16-bit stereo at sound_device::kDeviceRate) whose pull runs
+// sound_device::Mix. On failure returns false with a description in error.
+bool OpenAudio(std::string& error);
+
+// ---- services -----------------------------------------------------------------------
+// Modal box with one OK button; also written to stderr.
+void ShowMessage(const std::string& text, const std::string& title);
+void SetClipboardText(const std::string& text);
+std::string ClipboardText();
+// Ends the process (the virtual backend throws vplat::ProgramEnded instead).
+[[noreturn]] void EndProgram(int code);
+LocalTime Now();
+// Seed for the program-wide random source: the clock on sdl, settable on virtual.
+uint32_t RandomSeed();
+
+// ---- folders ------------------------------------------------------------------------
+// The program folder: where the executable lives, with its sounds, archive and book.
+// No trailing separator.
+std::string ProgramFolder();
+// $XDG_CONFIG_HOME, or ~/.config.
+std::string ConfigFolder();
+// $XDG_DATA_HOME, or ~/.local/share.
+std::string DataFolder();
+// $XDG_RUNTIME_DIR, or the system's temporary folder.
+std::string RuntimeFolder();
+
+// ---- single instance ----------------------------------------------------------------
+// True when this is the only running copy of the program named name (the copy keeps the
+// claim until it ends).
+bool ClaimSingleInstance(const std::string& name);
+// Asks the running copy to bring its main window to the front.
+void RaiseRunningInstance(const std::string& name);
+
+}  // namespace platform
