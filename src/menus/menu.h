@@ -1,0 +1,22 @@
+// The spoken menus: the menu engine, the main menu and its option menus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace menu {
+
+extern int32_t NextAmbientTick;
+
+uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem);
+void DuckMenuLoop();
+void RestoreMenuLoop();
+void PlayAmbientSounds();
+
+void MainMenu();
+void ThemeMenu();
+void StereoDemo();
+bool AskYesNo();
+void CustomPuzzleMenu();
+
+}  // namespace menu
