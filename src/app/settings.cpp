@@ -1,0 +1,259 @@
+// The per-user settings store: an INI text file under the user's configuration folder.
+// Only the five keys of section [settings] are ours; every other line of the file is kept
+// as it was, so a hand edit or another section survives our writes.
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "audio/playback.h"
+#include "platform/platform.h"
+
+namespace common {
+
+int32_t HighScore = 0;
+bool AdvancedMode = false;
+uint8_t DifficultyLevel = 0;
+uint8_t GameMode = 0;
+std::string CurrentTheme = "numbers/";
+
+namespace {
+
+constexpr const char* kSection = "settings";
+constexpr const char* kKeys[5] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP"};
+// A store larger than this is not one we wrote; reading stops there.
+constexpr std::streamsize kMaxStoreBytes = 1 << 20;
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+    return s.substr(b, e - b);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// False when the file exists but cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        return !std::filesystem::exists(path, ec) && !ec;
+    }
+    std::string text(static_cast<size_t>(kMaxStoreBytes), '\0');
+    in.read(text.data(), kMaxStoreBytes);
+    text.resize(static_cast<size_t>(in.gcount()));
+    std::string line;
+    std::istringstream ss(text);
+    while (std::getline(ss, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// "[name]" -> name; nullopt for any other line.
+std::optional<std::string> SectionName(const std::string& line) {
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return std::nullopt;
+    return Trim(t.substr(1, t.size() - 2));
+}
+
+// "key=value" -> key (trimmed); nullopt for comments, blanks and lines without "=".
+std::optional<std::string> KeyName(const std::string& line) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') return std::nullopt;
+    const size_t eq = t.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    return Trim(t.substr(0, eq));
+}
+
+// The value stored under key in section [settings]; the first occurrence wins.
+std::optional<std::string> Lookup(const std::vector<std::string>& lines, const std::string& key) {
+    bool inSection = false;
+    for (const std::string& line : lines) {
+        if (auto sec = SectionName(line)) {
+            inSection = SameName(*sec, kSection);
+            continue;
+        }
+        if (!inSection) continue;
+        auto k = KeyName(line);
+        if (k && SameName(*k, key)) return Trim(line.substr(line.find('=') + 1));
+    }
+    return std::nullopt;
+}
+
+// Whole text as a decimal integer (optional leading "-" or "+"), within [low, high].
+std::optional<long long> ParseInteger(const std::string& text, long long low, long long high) {
+    if (text.empty()) return std::nullopt;
+    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size() || text.size() - i > 18) return std::nullopt;
+    for (size_t j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return std::nullopt;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+std::optional<bool> ParseBoolean(const std::string& text) {
+    if (SameName(text, "True")) return true;
+    if (SameName(text, "False")) return false;
+    if (auto n = ParseInteger(text, INT64_MIN + 1, INT64_MAX)) return *n != 0;
+    return std::nullopt;
+}
+
+std::string DefaultTheme() { return ThemeList[0].empty() ? std::string("numbers/") : ThemeList[0]; }
+
+std::string ValueText(int key) {
+    switch (key) {
+        case 0: return std::to_string(HighScore);
+        case 1: return AdvancedMode ? "True" : "False";
+        case 2: return std::to_string(DifficultyLevel);
+        case 3: return std::to_string(GameMode);
+        default: return CurrentTheme;
+    }
+}
+
+// Our five keys merged into the lines of the existing store.
+std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
+    bool written[5] = {};
+    bool inSection = false;
+    bool sectionSeen = false;
+    size_t sectionEnd = 0;  // one past the last non-blank line of our section
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto sec = SectionName(lines[i])) {
+            inSection = SameName(*sec, kSection) && !sectionSeen;
+            if (inSection) {
+                sectionSeen = true;
+                sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
+        auto k = KeyName(lines[i]);
+        if (!k) continue;
+        for (int key = 0; key < 5; ++key) {
+            if (!written[key] && SameName(*k, kKeys[key])) {
+                lines[i] = std::string(kKeys[key]) + "=" + ValueText(key);
+                written[key] = true;
+            }
+        }
+    }
+    std::vector<std::string> missing;
+    for (int key = 0; key < 5; ++key)
+        if (!written[key]) missing.push_back(std::string(kKeys[key]) + "=" + ValueText(key));
+    if (!sectionSeen) {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+        lines.push_back(std::string("[") + kSection + "]");
+        sectionEnd = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), missing.begin(), missing.end());
+    return lines;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole text beside path and renames it over path, so the store is either the
+// old file or the new one, never a part of either.
+bool ReplaceFile(const std::string& path, const std::string& data) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string temp = (folder / ".settings.ini.XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErr = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) errno = writeErr;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        errno = err;
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsPath() { return platform::ConfigFolder() + "/VOD070206/settings.ini"; }
+
+void LoadSettings() {
+    std::vector<std::string> lines;
+    ReadLines(SettingsPath(), lines);
+    // Each value falls back to its default when missing or not in the form we write.
+    HighScore = 0;
+    if (auto v = Lookup(lines, "PHS"))
+        if (auto n = ParseInteger(*v, INT32_MIN, INT32_MAX)) HighScore = static_cast<int32_t>(*n);
+    AdvancedMode = false;
+    if (auto v = Lookup(lines, "PADV"))
+        if (auto b = ParseBoolean(*v)) AdvancedMode = *b;
+    DifficultyLevel = 0;
+    if (auto v = Lookup(lines, "PDIFL"))
+        if (auto n = ParseInteger(*v, 0, 6)) DifficultyLevel = static_cast<uint8_t>(*n);
+    GameMode = 0;
+    if (auto v = Lookup(lines, "PMOD"))
+        if (auto n = ParseInteger(*v, 0, 255); n && (*n <= 2 || *n == 99)) GameMode = static_cast<uint8_t>(*n);
+    CurrentTheme = DefaultTheme();
+    if (auto v = Lookup(lines, "PTP")) {
+        for (const std::string& theme : ThemeList) {
+            if (!theme.empty() && *v == theme) {
+                CurrentTheme = theme;
+                break;
+            }
+        }
+    }
+}
+
+void SaveSettings() {
+    const std::string path = SettingsPath();
+    std::vector<std::string> lines;
+    // A store we cannot read is left alone rather than replaced without its other lines.
+    if (!ReadLines(path, lines)) {
+        std::fprintf(stderr, "Settings not saved: %s cannot be read\n", path.c_str());
+        return;
+    }
+    std::string text;
+    for (const std::string& line : MergeSettings(std::move(lines))) text += line + "\n";
+    if (!ReplaceFile(path, text)) {
+        const int err = errno;
+        std::fprintf(stderr, "Settings not saved: %s: %s\n", path.c_str(), std::strerror(err));
+    }
+}
+
+}  // namespace common
