@@ -1,0 +1,300 @@
+// The layout of the sound archive themes.des, shared by the game's reader (modPAK) and the
+// archive builder (tools/makepak), plus the WAV parsing the builder needs. Header only and
+// standard library only, so the builder does not pull in the game.
+//
+// File: a 12-byte header (reserved, directory offset, directory size), a directory of
+// 64-byte records (56-byte name, offset, length), then the entries' data. Every integer is
+// 32-bit signed little-endian. Each entry is a WAV file with a 44-byte header; the player
+// skips the header and drops the last 200 bytes (156 for announcements), so the builder
+// appends 200 bytes of silence to every recording to keep its end audible.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pakfmt {
+
+constexpr int kHeaderSize = 12;
+constexpr int kEntrySize = 64;
+constexpr int kNameSize = 56;
+constexpr int kMaxEntries = 4097;
+constexpr int kWavHeaderSize = 44;
+// Bytes the player leaves out of an entry: the header plus the unplayed tail.
+constexpr int kPlayOverhead = 244;
+constexpr int kAnnounceOverhead = 200;
+// Silence the builder appends so the dropped tail holds nothing of the recording.
+constexpr int kTailPadding = kPlayOverhead - kWavHeaderSize;
+constexpr char kReserved[4] = {'T', 'P', 'A', 'K'};
+
+inline int32_t ReadLE32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+inline uint16_t ReadLE16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+inline void WriteLE32(uint8_t* p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+inline void WriteLE16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+struct Header {
+    int32_t directoryOffset = 0;
+    int32_t directorySize = 0;
+};
+
+inline Header DecodeHeader(const uint8_t* p) {
+    return Header{ReadLE32(p + 4), ReadLE32(p + 8)};
+}
+inline void EncodeHeader(uint8_t* p, const Header& h) {
+    std::memcpy(p, kReserved, 4);
+    WriteLE32(p + 4, h.directoryOffset);
+    WriteLE32(p + 8, h.directorySize);
+}
+
+struct Entry {
+    std::string name;  // cleaned: the bytes before the first NUL, spaces trimmed
+    int32_t offset = 0;
+    int32_t length = 0;
+};
+
+// The name as the reader sees it: up to the first NUL (or all 56 bytes), without leading
+// and trailing spaces.
+inline std::string CleanName(const uint8_t* raw) {
+    size_t n = 0;
+    while (n < static_cast<size_t>(kNameSize) && raw[n] != 0) ++n;
+    size_t b = 0, e = n;
+    while (b < e && raw[b] == ' ') ++b;
+    while (e > b && raw[e - 1] == ' ') --e;
+    return std::string(reinterpret_cast<const char*>(raw) + b, e - b);
+}
+
+inline Entry DecodeEntry(const uint8_t* p) {
+    return Entry{CleanName(p), ReadLE32(p + kNameSize), ReadLE32(p + kNameSize + 4)};
+}
+// The name is written as given (at most 56 bytes, NUL-padded).
+inline void EncodeEntry(uint8_t* p, const std::string& name, int32_t offset, int32_t length) {
+    std::memset(p, 0, kNameSize);
+    std::memcpy(p, name.data(), std::min(name.size(), static_cast<size_t>(kNameSize)));
+    WriteLE32(p + kNameSize, offset);
+    WriteLE32(p + kNameSize + 4, length);
+}
+
+// ---- WAV ----------------------------------------------------------------------------
+
+struct WavPcm {
+    uint16_t channels = 1;
+    uint32_t sampleRate = 22050;
+    std::vector<uint8_t> data;  // 16-bit little-endian samples, interleaved, whole frames
+};
+
+// Reads a RIFF WAVE file of 16-bit PCM (plain or extensible format), mono or stereo.
+// Chunks may come in any order and carry any extra chunks. On failure error says why.
+inline bool ParseWav(const uint8_t* bytes, size_t size, WavPcm& out, std::string& error) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        error = "not a RIFF WAVE file";
+        return false;
+    }
+    const uint8_t* fmt = nullptr;
+    uint32_t fmtSize = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        const uint8_t* id = bytes + pos;
+        const uint32_t chunkSize = static_cast<uint32_t>(ReadLE32(bytes + pos + 4));
+        const size_t body = pos + 8;
+        if (chunkSize > size - body) {
+            error = "chunk \"" + std::string(reinterpret_cast<const char*>(id), 4) +
+                    "\" runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(id, "fmt ", 4) == 0 && !fmt) {
+            fmt = bytes + body;
+            fmtSize = chunkSize;
+        } else if (std::memcmp(id, "data", 4) == 0 && !data) {
+            data = bytes + body;
+            dataSize = chunkSize;
+        }
+        pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
+    }
+    if (!fmt || fmtSize < 16) {
+        error = "no format chunk";
+        return false;
+    }
+    if (!data) {
+        error = "no data chunk";
+        return false;
+    }
+    uint16_t tag = ReadLE16(fmt);
+    if (tag == 0xFFFE && fmtSize >= 40) tag = ReadLE16(fmt + 24);  // extensible: sub-format
+    const uint16_t channels = ReadLE16(fmt + 2);
+    const uint32_t rate = static_cast<uint32_t>(ReadLE32(fmt + 4));
+    const uint16_t bits = ReadLE16(fmt + 14);
+    if (tag != 1 || bits != 16) {
+        error = "not 16-bit PCM (format " + std::to_string(tag) + ", " + std::to_string(bits) +
+                " bits per sample)";
+        return false;
+    }
+    if (channels != 1 && channels != 2) {
+        error = std::to_string(channels) + " channels (only mono and stereo are played)";
+        return false;
+    }
+    if (rate == 0) {
+        error = "sample rate 0";
+        return false;
+    }
+    const uint32_t frame = channels * 2u;
+    out.channels = channels;
+    out.sampleRate = rate;
+    out.data.assign(data, data + (dataSize - dataSize % frame));
+    return true;
+}
+
+// A WAV file with the canonical 44-byte header, its data followed by `padding` zero bytes
+// (counted in the data chunk, so the file stays a valid WAV).
+inline std::vector<uint8_t> CanonicalWav(const WavPcm& pcm, uint32_t padding) {
+    const uint32_t dataSize = static_cast<uint32_t>(pcm.data.size()) + padding;
+    std::vector<uint8_t> w(kWavHeaderSize + dataSize, 0);
+    uint8_t* p = w.data();
+    std::memcpy(p, "RIFF", 4);
+    WriteLE32(p + 4, static_cast<int32_t>(36 + dataSize));
+    std::memcpy(p + 8, "WAVE", 4);
+    std::memcpy(p + 12, "fmt ", 4);
+    WriteLE32(p + 16, 16);
+    WriteLE16(p + 20, 1);
+    WriteLE16(p + 22, pcm.channels);
+    WriteLE32(p + 24, static_cast<int32_t>(pcm.sampleRate));
+    WriteLE32(p + 28, static_cast<int32_t>(pcm.sampleRate * pcm.channels * 2u));
+    WriteLE16(p + 32, static_cast<uint16_t>(pcm.channels * 2u));
+    WriteLE16(p + 34, 16);
+    std::memcpy(p + 36, "data", 4);
+    WriteLE32(p + 40, static_cast<int32_t>(dataSize));
+    std::copy(pcm.data.begin(), pcm.data.end(), w.begin() + kWavHeaderSize);
+    return w;
+}
+
+// ---- archive ------------------------------------------------------------------------
+
+struct Item {
+    std::string name;
+    std::vector<uint8_t> payload;
+};
+
+// Lays out an archive: header, directory (in the items' order), then the payloads. False
+// with error for a name the reader could not find (empty, longer than 56 bytes, holding a
+// NUL or spaces at either end), more entries than the reader holds, or an archive past
+// the 32-bit offsets.
+inline bool BuildPak(const std::vector<Item>& items, std::vector<uint8_t>& out, std::string& error) {
+    if (items.size() > static_cast<size_t>(kMaxEntries)) {
+        error = std::to_string(items.size()) + " entries; an archive holds at most " +
+                std::to_string(kMaxEntries);
+        return false;
+    }
+    uint64_t total = kHeaderSize + static_cast<uint64_t>(items.size()) * kEntrySize;
+    for (const Item& it : items) {
+        if (it.name.empty() || it.name.size() > static_cast<size_t>(kNameSize)) {
+            error = "entry name \"" + it.name + "\" must be 1 to " + std::to_string(kNameSize) +
+                    " bytes long";
+            return false;
+        }
+        if (it.name.find('\0') != std::string::npos || it.name.front() == ' ' ||
+            it.name.back() == ' ') {
+            error = "entry name \"" + it.name + "\" has a NUL or spaces at its ends";
+            return false;
+        }
+        total += it.payload.size();
+    }
+    if (total > static_cast<uint64_t>(INT32_MAX)) {
+        error = "archive of " + std::to_string(total) + " bytes is past the 2 GiB limit";
+        return false;
+    }
+    out.assign(static_cast<size_t>(total), 0);
+    const int32_t dirSize = static_cast<int32_t>(items.size()) * kEntrySize;
+    EncodeHeader(out.data(), Header{kHeaderSize, dirSize});
+    size_t offset = kHeaderSize + static_cast<size_t>(dirSize);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        EncodeEntry(out.data() + kHeaderSize + i * kEntrySize, it.name, static_cast<int32_t>(offset),
+                    static_cast<int32_t>(it.payload.size()));
+        std::copy(it.payload.begin(), it.payload.end(), out.begin() + static_cast<ptrdiff_t>(offset));
+        offset += it.payload.size();
+    }
+    return true;
+}
+
+// The archive of every .wav file under folder (the extension in any case): entry name = the
+// path under the folder with "/", entries in name order, each recording rewritten with the
+// canonical header and the silent tail. False with error naming the file at fault.
+// Recordings not at the game's 22050 Hz are packed but noted in warnings (the game plays
+// every entry at the rate its caller names, so they would sound at the wrong pitch).
+inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>& out,
+                       std::string& error, std::vector<std::string>* warnings = nullptr) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = folder.string() + ": not a folder";
+        return false;
+    }
+    std::vector<std::pair<std::string, fs::path>> files;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext != ".wav") continue;
+        files.emplace_back(it->path().lexically_relative(folder).generic_string(), it->path());
+    }
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Item> items;
+    for (const auto& [name, path] : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            error = path.string() + ": cannot be read";
+            return false;
+        }
+        WavPcm pcm;
+        std::string why;
+        if (!ParseWav(bytes.data(), bytes.size(), pcm, why)) {
+            error = path.string() + ": " + why;
+            return false;
+        }
+        for (const Item& earlier : items) {
+            if (std::equal(earlier.name.begin(), earlier.name.end(), name.begin(), name.end(),
+                           [](unsigned char a, unsigned char b) {
+                               return std::toupper(a) == std::toupper(b);
+                           })) {
+                error = path.string() + ": its name differs from \"" + earlier.name +
+                        "\" only in letter case; the game could never find it";
+                return false;
+            }
+        }
+        if (pcm.sampleRate != 22050 && warnings)
+            warnings->push_back(path.string() + ": " + std::to_string(pcm.sampleRate) +
+                                " Hz; the game plays it at 22050 Hz");
+        items.push_back(Item{name, CanonicalWav(pcm, kTailPadding)});
+    }
+    return BuildPak(items, out, error);
+}
+
+}  // namespace pakfmt
