@@ -40,6 +40,8 @@ void Reset();
 void SetProgramFolder(const std::string& folder);
 void SetConfigFolder(const std::string& folder);
 void SetDataFolder(const std::string& folder);
+// platform::Now() reads this date plus one millisecond for every pump since it was set
+// (SetClock does not move it).
 void SetNow(const platform::LocalTime& t);
 void SetSeed(uint32_t seed);
 void SetClock(uint32_t ms);
@@ -74,5 +76,10 @@ void ClearCapturedAudio();
 bool InstanceClaimed(const std::string& name);
 void ReleaseInstance(const std::string& name);
 int RaiseRequests();
+
+// What the program did with its window and audio output since the last Reset.
+bool WindowCreated();
+bool WindowShown();
+bool AudioOpened();
 
 }  // namespace vplat

@@ -1,0 +1,282 @@
+// The test backend: a virtual clock that moves 1 ms per pump, scripted keys, and a record
+// of everything the game asked of its host.
+#include "platform/virtual/virtual_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "audio/sound_device.h"
+
+namespace {
+
+struct KeyEvent {
+    uint32_t at;
+    uint8_t code;
+    bool down;
+};
+
+struct State {
+    uint32_t clock = 0;
+    uint32_t pumps = 0;  // pumps since the date was set; SetClock does not move the date
+    bool keyDown[256] = {};
+    bool seenDown[256] = {};  // went down since the last read
+    std::vector<KeyEvent> keyEvents;  // in time order, ties in scheduling order
+    bool keyboardFails = false;
+    bool audioFails = false;
+    bool audioOpen = false;
+    bool closeArmed = false;
+    uint32_t closeAt = 0;
+    std::vector<vplat::SoundEvent> trace;
+    std::vector<vplat::Message> messages;
+    std::string clipboard;
+    bool capture = false;
+    std::vector<int16_t> captured;
+    uint32_t mixRemainder = 0;  // thousandths of a frame not yet mixed
+    platform::LocalTime now{2007, 12, 14, 12, 7, 0, 0};
+    uint32_t seed = 1;
+    bool windowCreated = false;
+    bool windowShown = false;
+    int windowWidth = 0, windowHeight = 0;
+    std::string caption;
+    std::set<std::string> instances;
+    int raiseRequests = 0;
+    std::string programFolder, configFolder, dataFolder;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// True when time t has come on a clock that may wrap.
+bool Due(uint32_t t, uint32_t clock) { return static_cast<int32_t>(clock - t) >= 0; }
+
+void RecordSound(const char* op, sound_device::SoundBuffer b, const std::string& name, int32_t value) {
+    S().trace.push_back({S().clock, op, b, name, value});
+}
+
+// The trace is on from the start, before any test calls Reset.
+const bool gHookInstalled = [] {
+    sound_device::SetTraceHook(RecordSound);
+    return true;
+}();
+
+void Schedule(uint8_t code, bool down, uint32_t at) {
+    auto& ev = S().keyEvents;
+    // After every event due at the same time or earlier, so ties keep their order.
+    auto it = std::find_if(ev.begin(), ev.end(), [&](const KeyEvent& e) {
+        return static_cast<int32_t>(e.at - at) > 0;
+    });
+    ev.insert(it, KeyEvent{at, code, down});
+}
+
+void Apply(uint8_t code, bool down) {
+    if (code == 0) return;  // belongs to no key
+    S().keyDown[code] = down;
+    if (down) S().seenDown[code] = true;
+}
+
+std::string StripSeparator(std::string f) {
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    return f;
+}
+
+std::string EnvFolder(const char* var, const char* homeSub) {
+    if (const char* v = std::getenv(var); v && *v) return StripSeparator(v);
+    const char* home = std::getenv("HOME");
+    return StripSeparator(std::string(home && *home ? home : ".") + "/" + homeSub);
+}
+
+// Date and time `ms` milliseconds after t.
+platform::LocalTime AddMs(const platform::LocalTime& t, uint64_t ms) {
+    using namespace std::chrono;
+    const year_month_day ymd{year{t.year}, month{static_cast<unsigned>(t.month)},
+                             day{static_cast<unsigned>(t.day)}};
+    sys_time<milliseconds> tp = sys_days{ymd} + hours{t.hour} + minutes{t.minute} + seconds{t.second} +
+                                milliseconds{t.millisecond} + milliseconds{ms};
+    const sys_days d = floor<days>(tp);
+    const year_month_day out{d};
+    hh_mm_ss<milliseconds> hms{tp - d};
+    platform::LocalTime r;
+    r.year = static_cast<int>(out.year());
+    r.month = static_cast<int>(static_cast<unsigned>(out.month()));
+    r.day = static_cast<int>(static_cast<unsigned>(out.day()));
+    r.hour = static_cast<int>(hms.hours().count());
+    r.minute = static_cast<int>(hms.minutes().count());
+    r.second = static_cast<int>(hms.seconds().count());
+    r.millisecond = static_cast<int>(hms.subseconds().count());
+    return r;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool CreateMainWindow(int width, int height) {
+    S().windowCreated = true;
+    S().windowWidth = width;
+    S().windowHeight = height;
+    return true;
+}
+
+void SetCaption(const std::string& caption) { S().caption = caption; }
+std::string Caption() { return S().caption; }
+void ShowMainWindow() { S().windowShown = true; }
+
+void PumpMessages() {
+    State& s = S();
+    ++s.clock;
+    ++s.pumps;
+    while (!s.keyEvents.empty() && Due(s.keyEvents.front().at, s.clock)) {
+        const KeyEvent e = s.keyEvents.front();
+        s.keyEvents.erase(s.keyEvents.begin());
+        Apply(e.code, e.down);
+    }
+    // The audio output plays this millisecond: 22.05 frames, the remainder carried.
+    s.mixRemainder += sound_device::kDeviceRate;
+    const int frames = static_cast<int>(s.mixRemainder / 1000);
+    s.mixRemainder %= 1000;
+    int16_t out[2 * (sound_device::kDeviceRate / 1000 + 1)];
+    sound_device::Mix(out, frames);
+    if (s.capture) s.captured.insert(s.captured.end(), out, out + frames * 2);
+    if (s.closeArmed && Due(s.closeAt, s.clock)) {
+        s.closeArmed = false;
+        EndProgram(0);
+    }
+}
+
+uint32_t TickCount() { return S().clock; }
+
+bool InitKeyboard() { return !S().keyboardFails; }
+
+bool ReadKeyboard(uint8_t out[256]) {
+    State& s = S();
+    if (s.keyboardFails) return false;
+    for (int k = 0; k < 256; ++k) {
+        out[k] = (s.keyDown[k] || s.seenDown[k]) ? 0x80 : 0;
+        s.seenDown[k] = false;
+    }
+    return true;
+}
+
+bool OpenAudio(std::string& error) {
+    if (S().audioFails) {
+        error = "No audio output device is available";
+        return false;
+    }
+    S().audioOpen = true;
+    return true;
+}
+
+void ShowMessage(const std::string& text, const std::string& title) {
+    S().messages.push_back({S().clock, text, title});
+    std::cerr << title << ": " << text << std::endl;
+}
+
+void SetClipboardText(const std::string& text) { S().clipboard = text; }
+std::string ClipboardText() { return S().clipboard; }
+
+void EndProgram(int code) { throw vplat::ProgramEnded{code}; }
+
+LocalTime Now() { return AddMs(S().now, S().pumps); }
+
+uint32_t RandomSeed() { return S().seed; }
+
+std::string ProgramFolder() {
+    if (!S().programFolder.empty()) return S().programFolder;
+    std::error_code ec;
+    const auto cwd = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : StripSeparator(cwd.string());
+}
+
+std::string ConfigFolder() {
+    return S().configFolder.empty() ? EnvFolder("XDG_CONFIG_HOME", ".config") : S().configFolder;
+}
+
+std::string DataFolder() {
+    return S().dataFolder.empty() ? EnvFolder("XDG_DATA_HOME", ".local/share") : S().dataFolder;
+}
+
+std::string RuntimeFolder() {
+    if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v) return StripSeparator(v);
+    std::error_code ec;
+    const auto tmp = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : StripSeparator(tmp.string());
+}
+
+bool ClaimSingleInstance(const std::string& name) { return S().instances.insert(name).second; }
+
+void RaiseRunningInstance(const std::string& name) {
+    if (S().instances.count(name)) ++S().raiseRequests;
+}
+
+}  // namespace platform
+
+namespace vplat {
+
+void Reset() {
+    State& s = S();
+    const std::string program = s.programFolder, config = s.configFolder, data = s.dataFolder;
+    s = State{};
+    s.programFolder = program;
+    s.configFolder = config;
+    s.dataFolder = data;
+    sound_device::ReleaseAll();
+    sound_device::SetTraceHook(RecordSound);
+    (void)gHookInstalled;
+}
+
+void SetProgramFolder(const std::string& folder) { S().programFolder = StripSeparator(folder); }
+void SetConfigFolder(const std::string& folder) { S().configFolder = StripSeparator(folder); }
+void SetDataFolder(const std::string& folder) { S().dataFolder = StripSeparator(folder); }
+
+void SetNow(const platform::LocalTime& t) {
+    S().now = t;
+    S().pumps = 0;
+}
+
+void SetSeed(uint32_t seed) { S().seed = seed; }
+void SetClock(uint32_t ms) { S().clock = ms; }
+uint32_t Clock() { return S().clock; }
+
+void KeyDown(uint8_t code, uint32_t at) { Schedule(code, true, at); }
+void KeyUp(uint8_t code, uint32_t at) { Schedule(code, false, at); }
+
+void Tap(uint8_t code, uint32_t at, uint32_t hold) {
+    Schedule(code, true, at);
+    Schedule(code, false, at + hold);
+}
+
+void SetKey(uint8_t code, bool down) { Apply(code, down); }
+void ClearScheduledKeys() { S().keyEvents.clear(); }
+size_t PendingKeyEvents() { return S().keyEvents.size(); }
+
+void SetKeyboardFails(bool fails) { S().keyboardFails = fails; }
+void SetAudioFails(bool fails) { S().audioFails = fails; }
+
+void CloseWindowAt(uint32_t at) {
+    S().closeArmed = true;
+    S().closeAt = at;
+}
+
+const std::vector<SoundEvent>& SoundTrace() { return S().trace; }
+void ClearSoundTrace() { S().trace.clear(); }
+const std::vector<Message>& Messages() { return S().messages; }
+
+void CaptureAudio(bool on) { S().capture = on; }
+const std::vector<int16_t>& CapturedAudio() { return S().captured; }
+void ClearCapturedAudio() { S().captured.clear(); }
+
+bool InstanceClaimed(const std::string& name) { return S().instances.count(name) != 0; }
+void ReleaseInstance(const std::string& name) { S().instances.erase(name); }
+int RaiseRequests() { return S().raiseRequests; }
+
+bool WindowCreated() { return S().windowCreated; }
+bool WindowShown() { return S().windowShown; }
+bool AudioOpened() { return S().audioOpen; }
+
+}  // namespace vplat

@@ -1,0 +1,58 @@
+// A test on the virtual platform: fresh clock, keys, mixer and key latches, and a private
+// temporary program folder (with config/ and data/ beneath it) removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "audio/sound_device.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtual_platform.h"
+
+class VirtualTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vplat::Reset();
+        common::ResetKeyState();
+        sound_device::ReleaseAll();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        folder_ = tmpl;
+        std::filesystem::create_directories(folder_ / "config");
+        std::filesystem::create_directories(folder_ / "data");
+        vplat::SetProgramFolder(folder_.string());
+        vplat::SetConfigFolder((folder_ / "config").string());
+        vplat::SetDataFolder((folder_ / "data").string());
+    }
+
+    void TearDown() override {
+        sound_device::ReleaseAll();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The temporary program folder.
+    const std::filesystem::path& Folder() const { return folder_; }
+
+    // Writes a file under the program folder (creating its folders) and returns its path.
+    std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) {
+        const auto path = folder_ / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    // Advances the virtual clock by ms pumps.
+    static void Pump(uint32_t ms) {
+        for (uint32_t i = 0; i < ms; ++i) platform::PumpMessages();
+    }
+
+private:
+    std::filesystem::path folder_;
+};
