@@ -1,14 +1,71 @@
-// A game from set-up to end.
+// A game from set-up to end: the play loop, cursor and entry, scans, clock and score.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "audio/sound_device.h"
 
 namespace mainGame {
 
 // Set by the menus for the next RunGame.
 extern std::string CustomPuzzleFile;  // a file in "puzzles", "" for none
-extern bool SavedGameFlag;            // resume the saved game
+extern bool SavedGameFlag;            // resume the saved game; set by F7 during play
 
+// The player's grid, indexed 0..CellCount by cell number (element 0 is no cell): a symbol
+// or "0" for an empty cell. Starts as a copy of the puzzle.
+extern std::vector<std::string> PlayerCells;
+
+extern int16_t CursorX, CursorY;            // column from the left, row from the top
+extern int16_t CurrentRegion, LastRegion;   // region of the cursor, region last beeped
+extern bool GameRunning;
+extern bool SolutionView;
+extern bool PuzzleComplete;
+
+// Timed games, in milliseconds. They keep their values from one game to the next.
+extern int32_t Score;
+extern int32_t TimeLimit;
+extern int32_t StartTick;
+extern int32_t Elapsed;
+extern int16_t LastMinute;  // whole minutes elapsed when the chime last played
+
+// Theme sounds, created for every game.
+extern sound_device::SoundBuffer EntryMarker;
+extern sound_device::SoundBuffer ThemeLoop;
+extern sound_device::SoundBuffer ClockSound;
+extern sound_device::SoundBuffer ChimeSound;
+
+// ---- running a game --------------------------------------------------------------
 void RunGame();
+void PlayGame();
+void ShowSolution();
+
+// ---- cursor and entry ------------------------------------------------------------
+void HandleGameKeys();
+int16_t CellIndex(int16_t x, int16_t y);
+int16_t CellPan(int16_t x);
+int16_t RegionOf(int16_t x, int16_t y);
+void SayCell(int16_t x, int16_t y, bool wait);
+void AnnounceCursor();
+void AnnounceRegionChange();
+void EnterSymbol(int16_t x, int16_t y);
+void NextCellSymbol(int16_t x, int16_t y);
+void PreviousCellSymbol(int16_t x, int16_t y);
+
+// ---- scans -----------------------------------------------------------------------
+void ScanColumn(int16_t x);
+void ScanRow(int16_t y);
+void ScanRegion(int16_t r);
+void SayCoordinates();
+void SayRegion();
+
+// ---- clock, score and the end of a game ---------------------------------------------
+void SetTimeLimit();
+void ClockTick();
+void UpdateScore();
+void SayTimeLeft(int32_t ms);
+void EndTimedGame();
+void EndUntimedGame();
 
 }  // namespace mainGame

@@ -1,0 +1,47 @@
+// The play actions of one poll of the keyboard: a flag per thing the player can ask for
+// during a game, and the symbol typed.
+#pragma once
+
+#include <string>
+
+namespace actions {
+
+struct GameActionsRecord {
+    bool ToggleAdvanced = false;  // Page Up or P
+    bool LoopQuieter = false;     // F2, held
+    bool LoopFull = false;        // F4
+    bool LoopMute = false;        // F1
+    bool LoopLouder = false;      // F3, held
+    bool MoveDown = false;        // Down or K
+    bool MoveLeft = false;        // Left or J
+    bool MoveRight = false;       // Right or L
+    bool MoveUp = false;          // Up or I
+    bool EndGame = false;         // Escape
+    bool Save = false;            // F7
+    bool ScanColumn = false;      // End or comma
+    bool ScanRegion = false;      // Page Down or period
+    bool ScanRow = false;         // Delete or M
+    bool SayCoordinates = false;  // Home or O
+    bool SayRegion = false;       // Insert or U
+    bool SayScore = false;        // F6
+    bool SayTimeLeft = false;     // F5
+    bool NextSymbol = false;      // Ctrl with Down or K
+    bool PreviousSymbol = false;  // Ctrl with Up or I
+    bool JumpBottom = false;      // Alt with Down or K
+    bool JumpLeft = false;        // Alt with Left or J
+    bool JumpRight = false;       // Alt with Right or L
+    bool JumpTop = false;         // Alt with Up or I
+};
+
+extern GameActionsRecord GameActions;
+// "" when no symbol key was pressed in this poll, else "1".."9", "A".."G" or "0".
+extern std::string SymbolKey;
+
+// Polls the keyboard and fills GameActions and SymbolKey.
+void PollActions();
+// Every flag False, SymbolKey "".
+void ClearActions();
+// SymbolKey from the symbol keys of the current poll; the last reported wins.
+void PollSymbolKeys();
+
+}  // namespace actions
