@@ -1,0 +1,292 @@
+// The grid model and the solver driver. The techniques live in techniques.cpp.
+#include "engine/sudoku.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/sudoku_internal.h"
+
+namespace sudoku {
+
+int16_t BoxSize = 0;
+int16_t GridSide = 0;
+int16_t CellCount = 0;
+std::string SymbolSet;
+
+int16_t UnitCells[kMaxSide][kMaxSide][2] = {};
+std::array<CandidateSet, kMaxCells + 1> Candidates{};
+std::array<std::string, kMaxCells + 1> Givens{};
+std::array<CandidateSet, kMaxCells + 1> SavedCandidates{};
+std::array<int16_t, kMaxCells + 1> PendingCells{};
+
+SolveRecord LastSolve;
+
+namespace detail {
+int16_t LastIndex = 0;
+CandidateSet FullSet = 0;
+std::array<char, kMaxCells + 1> ForeignChar{};
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+PumpHook Pump = nullptr;
+
+void ServeMessages() {
+    if (Pump) Pump();
+}
+
+}  // namespace
+
+// ---- rendering ----------------------------------------------------------------------------
+
+std::string SetText(CandidateSet set) {
+    if (set == ForeignSymbol) return "?";
+    std::string text;
+    for (CandidateSet rest = set & 0xFFFFu; rest; rest &= rest - 1)
+        text += kAllSymbols[std::countr_zero(rest)];
+    return text;
+}
+
+std::string CandidateText(int16_t cell) {
+    if (Candidates[cell] == ForeignSymbol) return std::string(1, ForeignChar[cell]);
+    return SetText(Candidates[cell]);
+}
+
+int CandidateCount(int16_t cell) { return Count(Candidates[cell]); }
+
+int16_t SymbolIndex(char symbol) {
+    for (int16_t i = 0; i < static_cast<int16_t>(SymbolSet.size()); ++i)
+        if (SymbolSet[i] == symbol) return static_cast<int16_t>(i + 1);
+    return 0;
+}
+
+CandidateSet SetOf(const std::string& text) {
+    CandidateSet set = 0;
+    for (char c : text) {
+        int16_t s = SymbolIndex(c);
+        if (s) set |= Bit(s);
+    }
+    return set;
+}
+
+// ---- grid model ---------------------------------------------------------------------------
+
+void SetupGrid() {
+    if (BoxSize == 0) BoxSize = 3;
+    if (BoxSize != 3 && BoxSize != 4) {
+        // The tables are sized for 16x16 at most; anything else is a caller's bug.
+        std::fprintf(stderr, "sudoku::SetupGrid: unsupported box size %d\n", BoxSize);
+        std::abort();
+    }
+    GridSide = static_cast<int16_t>(BoxSize * BoxSize);
+    LastIndex = static_cast<int16_t>(GridSide - 1);
+    CellCount = static_cast<int16_t>(GridSide * GridSide);
+    SymbolSet.assign(kAllSymbols, GridSide);
+    FullSet = (CandidateSet{1} << GridSide) - 1;
+
+    for (auto& unit : UnitCells)
+        for (auto& pos : unit) pos[0] = pos[1] = 0;
+    Candidates.fill(0);
+    SavedCandidates.fill(0);
+    PendingCells.fill(0);
+    ForeignChar.fill(0);
+    for (auto& g : Givens) g.clear();
+
+    for (int x = 0; x < GridSide; ++x)
+        for (int p = 0; p < GridSide; ++p)
+            UnitCells[x][p][0] = static_cast<int16_t>(x * GridSide + p + 1);
+    int u = 0;
+    for (int bx = 0; bx < BoxSize; ++bx) {
+        for (int by = 0; by < BoxSize; ++by) {
+            int p = 0;
+            for (int px = 0; px < BoxSize; ++px)
+                for (int py = 0; py < BoxSize; ++py)
+                    UnitCells[u][p++][1] = static_cast<int16_t>(
+                        (bx * BoxSize + px) * GridSide + by * BoxSize + py + 1);
+            ++u;
+        }
+    }
+}
+
+void ClearGrid() {
+    for (int n = 1; n <= CellCount; ++n) {
+        Givens[n].clear();
+        Candidates[n] = FullSet;
+        ForeignChar[n] = 0;
+    }
+}
+
+void SetGiven(int16_t cell, const std::string& symbol) { Givens[cell] = symbol; }
+
+void RemoveCandidate(int16_t target, int16_t source) {
+    CandidateSet& t = Candidates[target];
+    const CandidateSet s = Candidates[source];
+    if (s == ForeignSymbol) {
+        // Only a foreign clue holds a foreign character; it matches the same character alone.
+        if (t == ForeignSymbol && ForeignChar[target] == ForeignChar[source]) t = 0;
+        return;
+    }
+    if (!(t & s)) return;
+    t &= ~s;
+    if (std::popcount(t) == 1) {
+        PendingCells[0] = static_cast<int16_t>(PendingCells[0] + 1);
+        PendingCells[PendingCells[0]] = target;
+    }
+}
+
+void AssignCell(int16_t cell) {
+    const int x = (cell - 1) / GridSide;
+    const int y = (cell - 1) - x * GridSide;
+    const int b = (x / BoxSize) * BoxSize + y / BoxSize;
+    for (int p = 0; p < GridSide; ++p) {
+        int16_t peer = UnitCells[b][p][1];
+        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
+    }
+    for (int p = 0; p < GridSide; ++p) {
+        int16_t peer = UnitCells[x][p][0];
+        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
+    }
+    for (int p = 0; p < GridSide; ++p) {
+        int16_t peer = UnitCells[p][y][0];
+        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
+    }
+    // Each nested call drains the stack before returning: depth first, newest first.
+    while (PendingCells[0] > 0) {
+        int16_t next = PendingCells[PendingCells[0]];
+        PendingCells[0] = static_cast<int16_t>(PendingCells[0] - 1);
+        AssignCell(next);
+    }
+}
+
+// ---- driver -------------------------------------------------------------------------------
+
+void SaveSnapshot() {
+    for (int n = 1; n <= CellCount; ++n) SavedCandidates[n] = Candidates[n];
+}
+
+void RestoreSnapshot() {
+    for (int n = 1; n <= CellCount; ++n) Candidates[n] = SavedCandidates[n];
+}
+
+void ApplyGivens() {
+    for (int16_t n = 1; n <= CellCount; ++n) {
+        if (Count(Candidates[n]) > 1 && Givens[n].size() == 1) {
+            int16_t s = SymbolIndex(Givens[n][0]);
+            if (s) {
+                Candidates[n] = Bit(s);
+            } else {
+                Candidates[n] = ForeignSymbol;
+                ForeignChar[n] = Givens[n][0];
+            }
+            AssignCell(n);
+        }
+    }
+}
+
+// Every cell holds exactly one symbol of SymbolSet and every column, row and box holds
+// each symbol once. (Checking the columns alone would pass a grid whose rows or boxes
+// repeat a symbol.)
+int16_t IsSolved() {
+    for (int n = 1; n <= CellCount; ++n) {
+        CandidateSet c = Candidates[n];
+        if (std::popcount(c) != 1 || !(c & FullSet)) return 0;
+    }
+    for (int u = 0; u < GridSide; ++u) {
+        CandidateSet column = 0, row = 0, box = 0;
+        for (int p = 0; p < GridSide; ++p) {
+            column |= Candidates[UnitCells[u][p][0]];
+            row |= Candidates[UnitCells[p][u][0]];
+            box |= Candidates[UnitCells[u][p][1]];
+        }
+        // GridSide single symbols cover the whole set only when none repeats.
+        if (column != FullSet || row != FullSet || box != FullSet) return 0;
+    }
+    return -1;
+}
+
+namespace {
+
+using Technique = int16_t (*)();
+constexpr Technique kTechniques[kTechniqueCount] = {
+    FindHiddenSingles, FindLockedInLines, FindLockedInBoxes, FindHiddenSubsets,
+    ResolveSquares,    FindNakedPairs,    FindForcedByTrial,
+};
+
+// One pass of the technique list; true when one of them made progress.
+bool RunTechniques() {
+    for (int t = 0; t < kTechniqueCount; ++t) {
+        if (kTechniques[t]()) {
+            ++LastSolve.Uses[t + 1];
+            if (t + 1 > LastSolve.Hardest) LastSolve.Hardest = static_cast<int16_t>(t + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int16_t SolvePuzzle() {
+    ServeMessages();
+    PendingCells[0] = 0;
+    LastSolve = SolveRecord{};
+    int16_t verdict = 0;
+    int pointer = 1;
+    int counter = 0;
+    bool guessing = false;
+    ApplyGivens();
+    for (;;) {
+        if (IsSolved()) {
+            verdict = -1;
+            break;
+        }
+        if (RunTechniques()) continue;
+        if (pointer == CellCount + 1) {
+            // Every guess failed. When the last one was on the last cell the grid still holds
+            // it; the caller must get the unguessed grid back, not a failed guess.
+            if (guessing) RestoreSnapshot();
+            break;
+        }
+        if (!guessing) {
+            SaveSnapshot();
+            counter = 0;
+        } else {
+            RestoreSnapshot();
+        }
+        guessing = true;
+        while (pointer <= CellCount && Count(Candidates[pointer]) <= 1) ++pointer;
+        if (pointer == CellCount + 1) continue;
+        // The counter-th candidate of the snapshot's string; the next cell starts afresh.
+        const int16_t cell = static_cast<int16_t>(pointer);
+        const CandidateSet set = Candidates[cell];
+        CandidateSet rest = set;
+        for (int i = 0; i < counter; ++i) rest &= rest - 1;
+        Candidates[cell] = Lowest(rest);
+        ++counter;
+        if (counter == std::popcount(set)) {
+            ++pointer;
+            counter = 0;
+        }
+        ++LastSolve.Guesses;
+        AssignCell(cell);
+    }
+    ServeMessages();
+    LastSolve.Verdict = verdict;
+    return verdict;
+}
+
+void SetPumpHook(PumpHook hook) { Pump = hook; }
+
+const char* TechniqueName(int technique) {
+    static const char* const kNames[kTechniqueCount + 1] = {
+        "none",           "FindHiddenSingles", "FindLockedInLines", "FindLockedInBoxes",
+        "FindHiddenSubsets", "ResolveSquares", "FindNakedPairs",    "FindForcedByTrial",
+    };
+    if (technique < 1 || technique > kTechniqueCount) return kNames[0];
+    return kNames[technique];
+}
+
+}  // namespace sudoku

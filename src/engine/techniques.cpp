@@ -1,0 +1,305 @@
+// The seven techniques of the solver. Their visiting orders, the tallies they take once
+// and the moment they assign decide which solution a puzzle with several solutions gets,
+// so each follows its procedure step by step rather than a faster equivalent.
+#include <bit>
+
+#include "engine/sudoku.h"
+#include "engine/sudoku_internal.h"
+
+namespace sudoku {
+
+using namespace detail;
+
+namespace {
+
+// Cells of unit u in position order: kind 0 columns, 1 rows, 2 boxes.
+inline int16_t UnitCell(int kind, int u, int p) {
+    switch (kind) {
+        case 0: return UnitCells[u][p][0];
+        case 1: return UnitCells[p][u][0];
+        default: return UnitCells[u][p][1];
+    }
+}
+
+inline int ColumnOf(int cell) { return (cell - 1) / GridSide; }
+inline int RowOf(int cell) { return (cell - 1) % GridSide; }
+
+// Removes one symbol from a cell as the line and pair techniques do: no length test, and
+// the cell is assigned at once when one candidate is left.
+inline bool TakeAway(int16_t cell, CandidateSet symbol) {
+    if (!(Candidates[cell] & symbol)) return false;
+    Candidates[cell] &= ~symbol;
+    if (Count(Candidates[cell]) == 1) AssignCell(cell);
+    return true;
+}
+
+// One unit of the hidden singles scan, repeated while it places something.
+bool HiddenSinglesInUnit(int kind, int u) {
+    bool any = false;
+    for (;;) {
+        int16_t count[kMaxSide + 1] = {};
+        int16_t last[kMaxSide + 1] = {};
+        for (int p = 0; p < GridSide; ++p) {
+            const int16_t cell = UnitCell(kind, u, p);
+            const CandidateSet c = Candidates[cell];
+            if (Count(c) == 1) continue;
+            for (CandidateSet rest = c & FullSet; rest; rest &= rest - 1) {
+                const int s = std::countr_zero(rest) + 1;
+                ++count[s];
+                last[s] = cell;
+            }
+        }
+        bool placed = false;
+        for (int s = 1; s <= GridSide; ++s) {
+            if (count[s] == 1) {
+                // The tally is from before this scan's first placement; a cascade may have
+                // solved the cell already, and it is then set and assigned again.
+                Candidates[last[s]] = Bit(s);
+                AssignCell(last[s]);
+                placed = true;
+            }
+        }
+        if (!placed) return any;
+        any = true;
+    }
+}
+
+}  // namespace
+
+int16_t FindHiddenSingles() {
+    int16_t result = 0;
+    for (int kind : {2, 0, 1})
+        for (int u = 0; u < GridSide; ++u)
+            if (HiddenSinglesInUnit(kind, u)) result = -1;
+    return result;
+}
+
+int16_t FindLockedInLines() {
+    int16_t result = 0;
+    for (int kind = 0; kind < 2; ++kind) {  // columns, then rows
+        for (int i = 0; i < GridSide; ++i) {
+            // The segments of the line in which each symbol is open, taken once per line.
+            CandidateSet segment[kMaxBoxSize] = {};
+            for (int p = 0; p < GridSide; ++p) {
+                const CandidateSet c = Candidates[UnitCell(kind, i, p)];
+                if (Count(c) > 1) segment[p / BoxSize] |= c;
+            }
+            for (int s = 1; s <= GridSide; ++s) {
+                const CandidateSet symbol = Bit(s);
+                int segments = 0, d = 0;
+                for (int k = 0; k < BoxSize; ++k)
+                    if (segment[k] & symbol) {
+                        ++segments;
+                        d = k;
+                    }
+                if (segments != 1) continue;
+                const int box = kind == 0 ? (i / BoxSize) * BoxSize + d : d * BoxSize + i / BoxSize;
+                for (int q = 0; q < GridSide; ++q) {
+                    const int16_t cell = UnitCells[box][q][1];
+                    if ((kind == 0 ? ColumnOf(cell) : RowOf(cell)) == i) continue;
+                    if (TakeAway(cell, symbol)) result = -1;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int16_t FindLockedInBoxes() {
+    int16_t result = 0;
+    for (int b = 0; b < GridSide; ++b) {
+        const int stack = b / BoxSize, band = b % BoxSize;
+        // Open symbols per column and per row of the box, taken once per box.
+        CandidateSet inColumn[kMaxBoxSize] = {}, inRow[kMaxBoxSize] = {};
+        for (int p = 0; p < GridSide; ++p) {
+            const CandidateSet c = Candidates[UnitCells[b][p][1]];
+            if (Count(c) > 1) {
+                inColumn[p / BoxSize] |= c;
+                inRow[p % BoxSize] |= c;
+            }
+        }
+        for (int pass = 0; pass < 2; ++pass) {  // columns, then rows
+            const CandidateSet* lines = pass == 0 ? inColumn : inRow;
+            for (int s = 1; s <= GridSide; ++s) {
+                const CandidateSet symbol = Bit(s);
+                int members = 0, line = 0;
+                for (int k = 0; k < BoxSize; ++k)
+                    if (lines[k] & symbol) {
+                        ++members;
+                        line = k;
+                    }
+                if (members != 1) continue;
+                for (int k = 0; k < GridSide; ++k) {
+                    int16_t cell;
+                    if (pass == 0) {
+                        if (k / BoxSize == band) continue;
+                        cell = UnitCells[stack * BoxSize + line][k][0];
+                    } else {
+                        if (k / BoxSize == stack) continue;
+                        cell = UnitCells[k][band * BoxSize + line][0];
+                    }
+                    if (Count(Candidates[cell]) > 1 && TakeAway(cell, symbol)) result = -1;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int16_t FindHiddenSubsets() {
+    int16_t result = 0;
+    for (int kind : {1, 0, 2}) {  // rows, columns, boxes
+        for (int u = 0; u < GridSide; ++u) {
+            // The tally of the unit, taken once: counts and the first four cells per symbol.
+            int16_t count[kMaxSide + 1] = {};
+            int16_t where[kMaxSide + 1][4] = {};
+            for (int p = 0; p < GridSide; ++p) {
+                const int16_t cell = UnitCell(kind, u, p);
+                for (CandidateSet rest = Candidates[cell] & FullSet; rest; rest &= rest - 1) {
+                    const int s = std::countr_zero(rest) + 1;
+                    if (++count[s] <= 4) where[s][count[s] - 1] = cell;
+                }
+            }
+            for (int n = 2; n <= 4; ++n) {
+                bool rejected = false;
+                // Groups in order of creation, keyed by their symbols' shared first cell.
+                int groups = 0;
+                int16_t groupSymbols[kMaxSide][kMaxSide];
+                int groupSize[kMaxSide] = {};
+                for (int s = 1; s <= GridSide; ++s) {
+                    if (count[s] != n) continue;
+                    int g = 0;
+                    while (g < groups && where[groupSymbols[g][0]][0] != where[s][0]) ++g;
+                    if (g == groups) ++groups;
+                    groupSymbols[g][groupSize[g]++] = static_cast<int16_t>(s);
+                }
+                for (int g = 0; g < groups; ++g) {
+                    if (groupSize[g] != n) continue;
+                    const int16_t* cells = where[groupSymbols[g][0]];
+                    CandidateSet subset = 0;
+                    for (int k = 0; k < n; ++k) subset |= Bit(groupSymbols[g][k]);
+                    for (int k = 1; k < n && !rejected; ++k)
+                        for (int i = 0; i < n; ++i)
+                            if (where[groupSymbols[g][k]][i] != cells[i]) {
+                                rejected = true;
+                                break;
+                            }
+                    bool already = true;
+                    for (int i = 0; i < n; ++i)
+                        if (Candidates[cells[i]] != subset) already = false;
+                    if (already) rejected = true;
+                    // Once set, the flag holds for the rest of this size pass in this unit.
+                    if (rejected) continue;
+                    result = -1;
+                    for (int i = 0; i < n; ++i) Candidates[cells[i]] = subset;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int16_t ResolveSquares() {
+    int16_t result = 0;
+    for (int phase = 0; phase < 2; ++phase) {
+        // Columns phase: lines are columns, steps go down (1) and across (GridSide); the rows
+        // phase swaps the two steps.
+        const int along = phase == 0 ? 1 : GridSide;
+        const int across = phase == 0 ? GridSide : 1;
+        for (int i = 0; i < GridSide; ++i) {
+            if ((i + 1) % BoxSize == 0) continue;
+            for (int j = 0; j <= GridSide - 2; ++j) {
+                const int16_t a = static_cast<int16_t>(phase == 0 ? i * GridSide + j + 1
+                                                                  : j * GridSide + i + 1);
+                if (Count(Candidates[a]) != 2) continue;
+                for (int k = 1; k <= GridSide - 1 - j; ++k) {
+                    const int b = a + k * along;
+                    if (Candidates[b] != Candidates[a]) continue;
+                    for (int l = 1; l <= BoxSize - ((i + 1) % BoxSize); ++l) {
+                        const int c = a + l * across;
+                        const int d = b + l * across;
+                        if (Candidates[c] == Candidates[a] && Candidates[d] == Candidates[a]) {
+                            Candidates[a] = Lowest(Candidates[a]);  // its first character
+                            AssignCell(a);
+                            result = -1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int16_t FindNakedPairs() {
+    int16_t result = 0;
+    for (int kind = 0; kind < 3; ++kind) {  // columns, rows, boxes
+        for (int u = 0; u < GridSide; ++u) {
+            for (int p1 = 0; p1 <= GridSide - 2; ++p1) {
+                const CandidateSet v = Candidates[UnitCell(kind, u, p1)];
+                if (Count(v) != 2) continue;
+                const CandidateSet a = Lowest(v);
+                const CandidateSet b = v & ~a;
+                for (int p2 = p1 + 1; p2 < GridSide; ++p2) {
+                    if (Candidates[UnitCell(kind, u, p2)] != v) continue;
+                    for (int p3 = 0; p3 < GridSide; ++p3) {
+                        if (p3 == p1 || p3 == p2) continue;
+                        const int16_t cell = UnitCell(kind, u, p3);
+                        if (TakeAway(cell, a)) result = -1;
+                        if (TakeAway(cell, b)) result = -1;
+                    }
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int16_t FindForcedByTrial() {
+    // Version 0 is the grid at the start; versions 1..n-1 the results of all trials but the
+    // last, which stays in Candidates. Room for GridSide trials: any open cell fits.
+    static std::array<CandidateSet, kMaxCells + 1> version[kMaxSide];
+    const int cells = CellCount;
+    for (int n = 1; n <= cells; ++n) version[0][n] = Candidates[n];
+    int pointer = 1;
+    for (;;) {
+        while (pointer <= cells && Count(Candidates[pointer]) < 2) ++pointer;
+        if (pointer > cells) return 0;
+        const int16_t open = static_cast<int16_t>(pointer);
+        const CandidateSet tried = version[0][open];
+        const int trials = Count(tried);
+        CandidateSet rest = tried;
+        for (int t = 1; t <= trials; ++t) {
+            Candidates[open] = Lowest(rest);
+            rest &= rest - 1;
+            AssignCell(open);
+            if (t < trials) {
+                for (int n = 1; n <= cells; ++n) version[t][n] = Candidates[n];
+                for (int n = 1; n <= cells; ++n) Candidates[n] = version[0][n];
+            } else {
+                ++pointer;
+            }
+        }
+        int16_t forced = 0;
+        CandidateSet symbol = 0;
+        for (int j = 1; j <= cells && !forced; ++j) {
+            if (Count(version[0][j]) <= 1) continue;
+            const CandidateSet last = Candidates[j];
+            if (Count(last) != 1) continue;
+            bool same = true;
+            for (int t = 1; t < trials && same; ++t) same = version[t][j] == last;
+            if (same) {
+                forced = static_cast<int16_t>(j);
+                symbol = last;
+            }
+        }
+        for (int n = 1; n <= cells; ++n) Candidates[n] = version[0][n];
+        if (forced) {
+            Candidates[forced] = symbol;
+            AssignCell(forced);
+            return -1;
+        }
+    }
+}
+
+}  // namespace sudoku
