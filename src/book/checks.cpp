@@ -1,0 +1,124 @@
+#include "book/checks.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/app.h"
+#include "platform/platform.h"
+
+namespace common {
+
+namespace {
+
+// Symbol index of a cell value: "1".."9" are 1..9, "A".."G" are 10..16; 0 for no symbol.
+int SymbolIndex(const std::string& value) {
+    if (value.empty()) return 0;
+    const unsigned char c = static_cast<unsigned char>(value[0]);
+    if (c >= 'A') return c - 55;
+    if (c >= '0' && c <= '9') return c - '0';
+    return 0;
+}
+
+int CellIndex(int x, int y, int side) { return x * side + y + 1; }
+
+// kind 0: row y = unit, 1: column x = unit, 2: box number unit (left to right, then down).
+bool UnitsComplete(const std::string* cells, int boxSize, int kind) {
+    const int side = boxSize * boxSize;
+    for (int unit = 0; unit < side; ++unit) {
+        bool seen[17] = {};
+        int count = 0;
+        for (int k = 0; k < side; ++k) {
+            int x, y;
+            if (kind == 0) {
+                x = k;
+                y = unit;
+            } else if (kind == 1) {
+                x = unit;
+                y = k;
+            } else {
+                x = (unit % boxSize) * boxSize + k % boxSize;
+                y = (unit / boxSize) * boxSize + k / boxSize;
+            }
+            const int s = SymbolIndex(cells[CellIndex(x, y, side)]);
+            // Only the grid's own symbols count, so a stray value can never stand in for one.
+            if (s >= 1 && s <= side && !seen[s]) {
+                seen[s] = true;
+                ++count;
+            }
+        }
+        if (count < side) return false;
+    }
+    return true;
+}
+
+std::string DateTimeText(const platform::LocalTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+}  // namespace
+
+bool RowsComplete(const std::string* cells, int boxSize) { return UnitsComplete(cells, boxSize, 0); }
+bool ColumnsComplete(const std::string* cells, int boxSize) { return UnitsComplete(cells, boxSize, 1); }
+bool BoxesComplete(const std::string* cells, int boxSize) { return UnitsComplete(cells, boxSize, 2); }
+
+std::string LostGameText(const std::string* cells, int boxSize) {
+    const int side = boxSize * boxSize;
+    std::string text = "Game Lost on " + DateTimeText(platform::Now()) + "\r\n\r\n";
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const std::string& v = cells[CellIndex(x, y, side)];
+            // An empty string (a set-up that found no puzzle) is an empty cell too.
+            text += (v == "0" || v.empty()) ? std::string("-") : v;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool CheckSolution(const std::string* cells, int boxSize) {
+    // All three are evaluated, as the judgement always was.
+    const bool columns = ColumnsComplete(cells, boxSize);
+    const bool rows = RowsComplete(cells, boxSize);
+    const bool boxes = BoxesComplete(cells, boxSize);
+    if (columns && rows && boxes) return true;
+    WriteLog("lostgame.log", LostGameText(cells, boxSize), true);
+    return false;
+}
+
+void WriteLog(const std::string& fileName, const std::string& text, bool replace) {
+    const std::string path = platform::ProgramFolder() + "/" + fileName;
+    bool ok = true;
+    if (FileExists(fileName, "") && replace) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        ok = !ec;
+    }
+    if (ok) {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << text << "\r\n";
+        out.close();
+        ok = static_cast<bool>(out);
+    }
+    if (!ok) platform::ShowMessage("Write log info error.", "");
+}
+
+bool FileExists(const std::string& pattern, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string program = platform::ProgramFolder();
+    if (folder.empty())
+        app::flbMain.Path = program;
+    else if (fs::path(folder).is_absolute())
+        app::flbMain.Path = folder;
+    else
+        app::flbMain.Path = program + "/" + folder;
+    app::flbMain.Pattern = pattern;
+    app::flbMain.Refresh();
+    return app::flbMain.ListCount() > 0;
+}
+
+}  // namespace common

@@ -1,0 +1,33 @@
+// The end-of-game judgement of the player's grid, the lost-game log and the file test.
+#pragma once
+
+#include <string>
+
+namespace common {
+
+// The grid judged: one-character strings indexed by cell number 1..GridSide*GridSide
+// (cell number x * GridSide + y + 1), "0" or "" for an empty cell.
+// boxSize 3 gives the 9x9 grid, 4 the 16x16 one.
+bool RowsComplete(const std::string* cells, int boxSize);
+bool ColumnsComplete(const std::string* cells, int boxSize);
+bool BoxesComplete(const std::string* cells, int boxSize);
+// True when every row, column and box holds all the symbols; otherwise writes the grid
+// into "lostgame.log" in the program folder and returns false.
+bool CheckSolution(const std::string* cells, int boxSize);
+// The lost-game log text for the grid, without the final line end WriteLog adds.
+std::string LostGameText(const std::string* cells, int boxSize);
+
+// The game's own grid (mainGame::PlayerCells at sudoku::BoxSize).
+bool RowsComplete();
+bool ColumnsComplete();
+bool BoxesComplete();
+bool CheckSolution();
+
+// Writes text and a final CR LF into fileName in the program folder, after deleting the
+// old file when replace is true. A failure only shows "Write log info error.".
+void WriteLog(const std::string& fileName, const std::string& text, bool replace);
+// True when at least one ordinary file in folder matches pattern ("*" and "?" wildcards);
+// folder "" is the program folder, a relative folder lies under the program folder.
+bool FileExists(const std::string& pattern, const std::string& folder);
+
+}  // namespace common
