@@ -1,0 +1,81 @@
+// The clock and score of a timed game, the time left, and the verdict at the end of a game.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/settings.h"
+#include "audio/playback.h"
+#include "audio/speech.h"
+#include "book/checks.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "game/game_internal.h"
+#include "platform/platform.h"
+
+namespace mainGame {
+
+void SetTimeLimit() {
+    TimeLimit = (6 - common::DifficultyLevel) * sudoku::BoxSize * 60000 + 600000;
+}
+
+void ClockTick() {
+    Elapsed = static_cast<int32_t>(platform::TickCount() - static_cast<uint32_t>(StartTick));
+    const int16_t minutes = static_cast<int16_t>(Elapsed / 60000);
+    if (minutes != LastMinute) {
+        PlayCentredFromStart(ChimeSound, false);
+        LastMinute = minutes;
+    }
+    if (Elapsed > TimeLimit) {
+        common::PlaySoundNP("sounds\\bell.wav", 0, true);
+        GameRunning = false;
+    }
+}
+
+void UpdateScore() {
+    const double base = common::DifficultyLevel * 10000000.0 + 40000000.0;
+    // Falls linearly from base to 0 at the time limit; rounded half to even.
+    const double score = base - (base / TimeLimit) * Elapsed;
+    Score = static_cast<int32_t>(std::nearbyint(score));
+}
+
+void SayTimeLeft(int32_t ms) {
+    // Minutes and seconds both truncate toward zero so that a time past the limit is
+    // spoken as minus minutes and minus seconds of the same size as the overrun.
+    const int32_t m = ms / 60000;
+    const int32_t s = (ms % 60000) / 1000;
+    common::SayNumber(m);
+    common::PlaySoundNP(std::abs(m) == 1 ? "sounds\\minute.wav" : "sounds\\minutes.wav", 0, true);
+    common::SayNumber(s);
+    common::PlaySoundNP(std::abs(s) == 1 ? "sounds\\second.wav" : "sounds\\seconds.wav", 0, true);
+}
+
+void EndTimedGame() {
+    common::PlaySoundNP("sounds\\gameover.wav", 0, true);
+    if (Elapsed >= TimeLimit) return;  // time ran out: the grid is not judged
+    if (common::CheckSolution()) {
+        PuzzleComplete = true;
+        common::PlaySoundNP("sounds\\complete.wav", 0, true);
+        common::Announcement("sounds\\yfsw.wav");
+        common::SayNumber(Score);
+        common::Announcement("sounds\\points.wav");
+        if (Score > common::HighScore) {
+            common::Announcement("sounds\\nhs.wav");
+            common::HighScore = Score;
+            common::SaveSettings();
+        }
+    } else {
+        common::PlaySoundNP("sounds\\incomplete.wav", 0, true);
+    }
+}
+
+void EndUntimedGame() {
+    common::PlaySoundNP("sounds\\gameover.wav", 0, true);
+    if (common::CheckSolution()) {
+        PuzzleComplete = true;
+        common::PlaySoundNP("sounds\\complete.wav", 0, true);
+    } else {
+        common::PlaySoundNP("sounds\\incomplete.wav", 0, true);
+    }
+}
+
+}  // namespace mainGame

@@ -1,0 +1,94 @@
+// Scanning announcements: a whole column, row or region cell by cell, the coordinates and
+// the region of the cursor.
+#include <cstdint>
+#include <string>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/playback.h"
+#include "audio/speech.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "game/game_internal.h"
+
+namespace mainGame {
+
+namespace {
+
+// Basic mode says what is about to be scanned.
+void ScanIntroduction(const char* word, int32_t number) {
+    if (common::AdvancedMode) return;
+    common::PlaySoundNP("sounds\\scanning.wav", 0, true);
+    common::PlaySoundNP(word, 0, true);
+    common::SayNumber(number);
+    PlayCentredFromStart(common::Beeps[0], true);
+    common::Pause(250);
+}
+
+void RegionBeep(int32_t pan) {
+    PlayFromStart(common::Beeps[1], pan, true);
+}
+
+}  // namespace
+
+void ScanColumn(int16_t x) {
+    ScanIntroduction("sounds\\column.wav", x + 1);
+    int16_t last = RegionOf(x, 0);
+    for (int16_t i = 0; i < sudoku::GridSide; ++i) {
+        common::Pause(100);
+        if (RegionOf(x, i) != last && !common::AdvancedMode) {
+            RegionBeep(CellPan(x));
+            last = RegionOf(x, i);
+            common::Pause(250);
+        }
+        SayCell(x, i, true);
+    }
+}
+
+void ScanRow(int16_t y) {
+    ScanIntroduction("sounds\\row.wav", y + 1);
+    int16_t last = RegionOf(0, y);
+    for (int16_t i = 0; i < sudoku::GridSide; ++i) {
+        common::Pause(100);
+        if (RegionOf(i, y) != last && !common::AdvancedMode) {
+            // Between the cell left and the cell entered.
+            RegionBeep(CellPan(i) - 250);
+            last = RegionOf(i, y);
+            common::Pause(250);
+        }
+        SayCell(i, y, true);
+    }
+}
+
+void ScanRegion(int16_t r) {
+    ScanIntroduction("sounds\\region.wav", r);
+    const int16_t b = sudoku::BoxSize;
+    const int16_t x0 = static_cast<int16_t>(b * ((r - 1) % b));
+    const int16_t y0 = static_cast<int16_t>(b * ((r - 1) / b));
+    for (int16_t y = y0; y < y0 + b; ++y) {
+        common::Pause(250);
+        for (int16_t x = x0; x < x0 + b; ++x) {
+            common::Pause(100);
+            SayCell(x, y, true);
+        }
+        if (!common::AdvancedMode) {
+            common::Pause(100);
+            // At the region's right edge, leading to the next line.
+            common::PlaySoundNP("sounds\\slidedown.wav", CellPan(static_cast<int16_t>(x0 + b - 1)), true);
+        }
+    }
+}
+
+void SayCoordinates() {
+    if (!common::AdvancedMode) common::PlaySoundNP("sounds\\coords.wav", 0, true);
+    common::SayNumber(CursorX + 1);
+    PlayCentredFromStart(common::Beeps[0], false);
+    common::SayNumber(CursorY + 1);
+}
+
+void SayRegion() {
+    if (!common::AdvancedMode) common::PlaySoundNP("sounds\\region.wav", 0, true);
+    common::SayNumber(RegionOf(CursorX, CursorY));
+}
+
+}  // namespace mainGame
