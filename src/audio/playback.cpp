@@ -1,0 +1,234 @@
+#include "audio/playback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "app/app.h"
+#include "audio/modPAK.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+
+namespace common {
+
+SoundBuffer CurrentSound = 0;
+bool SoundInterrupted = false;
+SoundBuffer Beeps[3] = {0, 0, 0};
+SoundBuffer Seagulls[2] = {0, 0};
+SoundBuffer InvalidSound = 0;
+SoundBuffer MenuLoop = 0;
+std::string ThemeList[kThemeCount];
+
+namespace {
+
+constexpr const char* kTitle = "Tavimo";
+// Where the messages send the player for help: the program has no web site or mail box.
+constexpr const char* kReportRequest =
+    "\n\nPlease report this error with the details above, as the README file in the program "
+    "folder describes.";
+
+std::mt19937 g_random(1);
+
+void PumpAndPoll() {
+    platform::PumpMessages();
+    PollKeyboard();
+}
+
+// Up, Down, Left, Right, Space, Left Ctrl, Escape, Enter: the keys that cut an announcement.
+constexpr uint8_t kNavigationKeys[] = {keys::Up,       keys::Down,   keys::Left,  keys::Right,
+                                       keys::Space,    keys::LeftCtrl, keys::Escape, keys::Enter};
+
+bool NavigationKeyDown() {
+    for (uint8_t k : kNavigationKeys)
+        if (KeyDown(k)) return true;
+    return false;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramPath(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::string relative = file;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const std::string folder = platform::ProgramFolder();
+    const std::string exact = folder + "/" + relative;
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact;
+
+    // The names were written for a file system that ignores letter case: find each part of
+    // the path under whatever case it has on disk.
+    fs::path current = folder;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (fs::exists(current / part, ec)) {
+            current /= part;
+            continue;
+        }
+        std::string found;
+        for (fs::directory_iterator it(current, ec), stop; !ec && it != stop; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            // The smallest match, so the choice does not depend on the listing order.
+            if (SameIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
+        }
+        if (found.empty()) return exact;
+        current /= found;
+    }
+    return current.string();
+}
+
+void InitDevices() {
+    sound_device::Error err;
+    if (!sound_device::Open(err)) {
+        platform::ShowMessage(
+            "Sound driver error. Please update your sound card drivers and make sure you have at "
+            "least DirectX 7.0 installed.  For more information, please refer to the README file "
+            "in the program folder (" + platform::ProgramFolder() + ").\n\n(" + err.description + ")",
+            kTitle);
+        platform::EndProgram(1);
+    }
+    // A keyboard that cannot be had has no message of its own: the polls then read nothing.
+    InitKeyboard();
+}
+
+void LoadStandardSounds() {
+    for (int i = 0; i < 3; ++i) CreateSoundBuffer(Beeps[i], "sounds\\beep" + std::to_string(i) + ".wav");
+    for (int i = 0; i < 2; ++i)
+        CreateSoundBuffer(Seagulls[i], "system\\menu\\seagull" + std::to_string(i) + ".wav");
+    CreateSoundBuffer(InvalidSound, "sounds\\invalid.wav");
+    CreateSoundBuffer(MenuLoop, "system\\menu\\menuloop.wav");
+}
+
+void LoadThemeList() {
+    static const char* const kThemes[kThemeCount] = {"numbers/", "abc/",     "dynaman/", "lab/",
+                                                     "drums/",   "animals/", "saucers/", "saloon/"};
+    for (int i = 0; i < kThemeCount; ++i) ThemeList[i] = kThemes[i];
+}
+
+void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
+    sound_device::Release(buffer);
+    const std::string path = ProgramPath(file);
+    sound_device::Error err;
+    if (sound_device::CreateFromFile(buffer, path, err)) return;
+    buffer = 0;
+    platform::ShowMessage("An error has occurred in this application.  Procedure: CreateSoundBuffer - " +
+                              file + ".  Error Number: " + std::to_string(err.number) + " - " +
+                              err.description + kReportRequest,
+                          kTitle);
+    platform::SetClipboardText(path);
+}
+
+void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
+    SoundBuffer sound = 0;
+    sound_device::Error err;
+    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+        modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
+        platform::ShowMessage("PlaySoundNP: " + file + "  Error #" + std::to_string(err.number) + " - " +
+                                  err.description,
+                              kTitle);
+        platform::EndProgram(1);
+    }
+    sound_device::Release(CurrentSound);
+    CurrentSound = sound;
+    sound_device::SetVolume(CurrentSound, sound_device::kVolumeFull);
+    sound_device::SetPan(CurrentSound, pan);
+    sound_device::Play(CurrentSound, false);
+    if (!wait) return;
+    while (sound_device::GetStatus(CurrentSound) == sound_device::kStatusPlaying) {
+        PumpAndPoll();
+        if (KeyPressed(keys::F12, keys::None)) sound_device::Stop(CurrentSound);
+    }
+}
+
+void Announcement(const std::string& file) {
+    SoundInterrupted = false;
+    // The key that asked for the announcement must not cut it at once.
+    while (NavigationKeyDown()) PumpAndPoll();
+    SoundBuffer sound = 0;
+    sound_device::Error err;
+    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+        platform::ShowMessage("An error has occurred in this application.  Procedure: Announcement.  "
+                              "Error Number: " + std::to_string(err.number) + " - " + err.description +
+                                  kReportRequest,
+                              kTitle);
+        return;
+    }
+    sound_device::SetVolume(sound, sound_device::kVolumeFull);
+    sound_device::Play(sound, false);
+    // Levels, not presses: the key stays unlatched so that it also does its own job.
+    while (sound_device::GetStatus(sound) & sound_device::kStatusPlaying) {
+        PumpAndPoll();
+        if (NavigationKeyDown()) {
+            sound_device::Stop(sound);
+            SoundInterrupted = true;
+            break;
+        }
+    }
+    sound_device::Stop(sound);
+    sound_device::Release(sound);
+}
+
+void WaitForSound(SoundBuffer buffer) {
+    while (sound_device::GetStatus(buffer) > 0) {
+        PumpAndPoll();
+        if (KeyPressed(keys::F12, keys::None)) sound_device::Stop(buffer);
+    }
+}
+
+// A buffer that holds nothing (a sound that failed to load) takes no volume, so its volume
+// would never reach the end of a fade: the fades stop as soon as a step does not take.
+void FadeIn(SoundBuffer buffer) {
+    sound_device::SetVolume(buffer, -5000);
+    sound_device::Play(buffer, true);
+    for (int32_t v = sound_device::GetVolume(buffer); v < -250; v = sound_device::GetVolume(buffer)) {
+        sound_device::SetVolume(buffer, v + 250);
+        if (sound_device::GetVolume(buffer) != v + 250) return;
+        Pause(150);
+    }
+    sound_device::SetVolume(buffer, sound_device::kVolumeFull);
+}
+
+void FadeOut(SoundBuffer buffer) {
+    for (int32_t v = sound_device::GetVolume(buffer); v > -4500; v = sound_device::GetVolume(buffer)) {
+        sound_device::SetVolume(buffer, v - 250);
+        if (sound_device::GetVolume(buffer) != v - 250) break;
+        Pause(150);
+    }
+    sound_device::Stop(buffer);
+    sound_device::SetVolume(buffer, sound_device::kVolumeFull);
+}
+
+void Randomize(uint32_t seed) { g_random.seed(seed); }
+
+float RandomSingle() {
+    // 24 random bits: every value is exact in single precision and below 1.
+    return static_cast<float>(g_random() >> 8) * (1.0f / 16777216.0f);
+}
+
+int16_t RandomInt(int16_t low, int16_t high) {
+    const float r = RandomSingle();
+    const float span = static_cast<float>(static_cast<int32_t>(high) - low + 1);
+    const int32_t v = static_cast<int32_t>(std::floor(span * r + static_cast<float>(low)));
+    // Single-precision rounding can carry the sum up to high + 1 for some ranges.
+    return static_cast<int16_t>(std::clamp<int32_t>(v, std::min(low, high), std::max(low, high)));
+}
+
+}  // namespace common
