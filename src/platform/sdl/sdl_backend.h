@@ -1,0 +1,31 @@
+// State shared by the files of the sdl backend (not part of the platform seam).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+// The main window, null until CreateMainWindow succeeded.
+SDL_Window* MainWindow();
+
+// Brings SDL's video (and event) subsystem up once; false with SDL's reason on stderr.
+bool InitVideo();
+
+// Makes sure the audio device and SDL are closed when the process ends.
+void RegisterShutDown();
+
+// Closes the audio device so that the mixer is no longer pulled; safe to call twice.
+void CloseAudio();
+
+// Polled by PumpMessages: true once for every request of a later copy to come to the front.
+bool TakeRaiseRequest();
+
+// Measurement hook: called from the audio callback after each mixed block (frames of
+// interleaved stereo). Null by default; only the benchmarks set it.
+using MixObserver = void (*)(const int16_t* samples, int frames);
+void SetMixObserver(MixObserver observer);
+
+}  // namespace platform::sdl
