@@ -1,5 +1,6 @@
-// TEMPORARY: stands in for the main menu until the menus land; delete with their arrival.
+// TEMPORARY: stand in for the main menu and the game until theirs land; delete then.
 #include "app/app.h"
+#include "game/game.h"
 #include "input/keyboard.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
@@ -18,3 +19,9 @@ void MainMenu() {
 }
 
 }  // namespace menu
+
+namespace mainGame {
+
+void RunGame() {}
+
+}  // namespace mainGame
