@@ -74,8 +74,8 @@ void Schedule(uint8_t code, bool down, uint32_t at) {
     ev.insert(it, KeyEvent{at, code, down});
 }
 
+// Code 0 is accepted so tests can script a device that reports it; the keyboard ignores it.
 void Apply(uint8_t code, bool down) {
-    if (code == 0) return;  // belongs to no key
     S().keyDown[code] = down;
     if (down) S().seenDown[code] = true;
 }
