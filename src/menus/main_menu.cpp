@@ -1,0 +1,173 @@
+// The main menu and its option menus: grid size, difficulty, game mode, sound theme, the
+// stereo demonstration and the yes/no question after a game.
+#include <string>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/modPAK.h"
+#include "audio/playback.h"
+#include "audio/sound_device.h"
+#include "book/checks.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "input/keyboard.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+
+namespace menu {
+
+namespace {
+
+enum MainItem : uint8_t {
+    kStartGame = 0,
+    kGameMode = 1,
+    kSoundTheme = 2,
+    kResumeGame = 3,
+    kMakePuzzle = 4,
+    kStereoDemo = 5,
+    kQuit = 6,
+    kCancel = 7,
+};
+
+void PlayInvalidSound() {
+    sound_device::SetPosition(common::InvalidSound, 0);
+    sound_device::SetPan(common::InvalidSound, 0);
+    sound_device::Play(common::InvalidSound, false);
+}
+
+// Grid menu: sets BoxSize for the choice; false on Escape.
+bool AskGridSize() {
+    const uint8_t g = RunMenu("system\\menu\\grid", 1, 0);
+    if (g > 1) return false;
+    sudoku::BoxSize = static_cast<int16_t>(g + 3);
+    return true;
+}
+
+// Item 0: speaks the mode, then asks what the mode needs. True when a game is to start.
+bool StartGame() {
+    DuckMenuLoop();
+    common::Announcement("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav");
+    RestoreMenuLoop();
+    if (common::GameMode == 2) {
+        // Choosing a custom puzzle file is not in the game yet: answer as the choice does
+        // for an empty puzzle folder, and reopen the main menu.
+        mainGame::CustomPuzzleFile = "";
+        PlayInvalidSound();
+        return false;
+    }
+    // A grid size chosen before an Escape in the difficulty menu stays set.
+    if (!AskGridSize()) return false;
+    const uint8_t start = common::DifficultyLevel <= 6 ? common::DifficultyLevel : 0;
+    const uint8_t d = RunMenu("system\\menu\\diff", 6, start);
+    if (d > 6) return false;
+    common::DifficultyLevel = d;
+    return true;
+}
+
+void ChooseGameMode() {
+    if (common::GameMode == 99) common::GameMode = 0;
+    const uint8_t start = common::GameMode <= 2 ? common::GameMode : 0;
+    const uint8_t m = RunMenu("system\\menu\\mode", 2, start);
+    if (m <= 2) common::GameMode = m;
+}
+
+}  // namespace
+
+void MainMenu() {
+    common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
+    common::Pause(1000);
+    common::FadeIn(common::MenuLoop);
+    RestoreMenuLoop();
+    PlayAmbientSounds();
+    // The menus always work on the stored values: a choice no game has written is dropped.
+    common::LoadSettings();
+
+    bool stay = true;
+    while (stay) {
+        switch (RunMenu("system\\menu\\main", kQuit, kStartGame)) {
+            case kStartGame:
+                if (StartGame()) stay = false;
+                break;
+            case kGameMode:
+                ChooseGameMode();
+                break;
+            case kSoundTheme:
+                ThemeMenu();
+                break;
+            case kResumeGame:
+                if (common::FileExists("saved.sds", "")) {
+                    mainGame::SavedGameFlag = true;
+                    stay = false;
+                } else {
+                    PlayInvalidSound();
+                }
+                break;
+            case kMakePuzzle:
+                // Making a custom puzzle is not in the game yet.
+                PlayInvalidSound();
+                break;
+            case kStereoDemo:
+                StereoDemo();
+                break;
+            case kQuit:
+            case kCancel:
+            default:
+                app::QuitRequested = true;
+                stay = false;
+                break;
+        }
+    }
+    common::FadeOut(common::MenuLoop);
+}
+
+void ThemeMenu() {
+    using namespace common;
+    DuckMenuLoop();
+    // The main menu's own theme item serves as the title.
+    Announcement("system\\menu\\main\\item2.wav");
+    if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[0] + "title.wav");
+    RestoreMenuLoop();
+    int current = 0;  // always the first theme, whatever CurrentTheme is
+    bool changed = false;
+    bool open = true;
+    while (open) {
+        platform::PumpMessages();
+        PollKeyboard();
+        if (changed) {
+            DuckMenuLoop();
+            modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
+            RestoreMenuLoop();
+            changed = false;
+        }
+        if (KeyPressed(keys::Up, keys::I)) {
+            current = current == 0 ? kThemeCount - 1 : current - 1;
+            changed = true;
+        }
+        if (KeyPressed(keys::Down, keys::K)) {
+            current = current == kThemeCount - 1 ? 0 : current + 1;
+            changed = true;
+        }
+        if (KeyPressed(keys::Enter, keys::None)) {
+            CurrentTheme = ThemeList[current];
+            open = false;
+        }
+        if (KeyPressed(keys::Escape, keys::None)) open = false;
+    }
+}
+
+void StereoDemo() {
+    DuckMenuLoop();
+    common::PlaySoundNP("system\\menu\\left.wav", -4000, true);
+    for (int i = 1; i <= 9; ++i) {
+        // Each number cuts off the one before: the voice walks from left to right.
+        modPAK::PlayPakSound(common::CurrentTheme + std::to_string(i) + ".wav", static_cast<int16_t>(1000 * i - 5000),
+                             false, 22050, 1);
+        common::Pause(250);
+    }
+    common::PlaySoundNP("system\\menu\\right.wav", 4000, true);
+    RestoreMenuLoop();
+}
+
+bool AskYesNo() { return RunMenu("system\\menu\\yesno", 1, 0) == 0; }
+
+}  // namespace menu

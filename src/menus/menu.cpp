@@ -1,0 +1,124 @@
+// The menu engine: a spoken menu over a folder of recordings, the ducked background loop
+// and the seagulls.
+#include "menus/menu.h"
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/playback.h"
+#include "audio/sound_device.h"
+#include "audio/speech.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+
+namespace menu {
+
+int32_t NextAmbientTick = 0;
+
+namespace {
+
+constexpr int32_t kDuckedVolume = -1500;
+constexpr int32_t kDuckStep = 150;
+
+std::string ItemSound(const std::string& folder, unsigned item) {
+    return folder + "\\item" + std::to_string(item) + ".wav";
+}
+
+}  // namespace
+
+void DuckMenuLoop() {
+    if (common::MenuLoop <= 0) return;
+    if (sound_device::GetVolume(common::MenuLoop) == kDuckedVolume) return;
+    for (;;) {
+        const int32_t volume = sound_device::GetVolume(common::MenuLoop);
+        if (volume <= kDuckedVolume) return;
+        sound_device::SetVolume(common::MenuLoop, volume - kDuckStep);
+        // A menu loop that failed to load reads full volume whatever is set: stop there
+        // rather than step forever.
+        if (sound_device::GetVolume(common::MenuLoop) == volume) return;
+        common::Pause(10);
+    }
+}
+
+void RestoreMenuLoop() {
+    if (common::MenuLoop <= 0) return;
+    for (;;) {
+        const int32_t volume = sound_device::GetVolume(common::MenuLoop);
+        if (volume >= -kDuckStep) {
+            sound_device::SetVolume(common::MenuLoop, 0);
+            return;
+        }
+        sound_device::SetVolume(common::MenuLoop, volume + kDuckStep);
+        common::Pause(10);
+    }
+}
+
+void PlayAmbientSounds() {
+    // Re-seeded from the time of day on every call, as the menus always did.
+    const platform::LocalTime t = platform::Now();
+    common::Randomize(static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
+    const int32_t now = static_cast<int32_t>(platform::TickCount());
+    if (now <= NextAmbientTick) return;
+    const int i = common::RandomInt(0, 1);
+    sound_device::SoundBuffer gull = common::Seagulls[i];
+    sound_device::SetPan(gull, common::RandomInt(-4000, 4000));
+    sound_device::SetVolume(gull, common::RandomInt(-4000, -1000));
+    sound_device::Play(gull, false);
+    NextAmbientTick = static_cast<int32_t>(platform::TickCount()) + common::RandomInt(5000, 15000);
+}
+
+uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) {
+    using namespace common;
+    uint8_t current = startItem;
+    bool changed = false;
+    uint8_t result = 0;
+    bool open = true;
+
+    DuckMenuLoop();
+    Announcement(folder + "\\title.wav");
+    if (!SoundInterrupted) Announcement(ItemSound(folder, current));
+    RestoreMenuLoop();
+
+    while (open) {
+        platform::PumpMessages();
+        PollKeyboard();
+        CopyKeysDown();
+        PlayAmbientSounds();
+        if (changed) {
+            DuckMenuLoop();
+            Announcement(ItemSound(folder, current));
+            changed = false;
+            RestoreMenuLoop();
+        }
+        // Every test runs in every pass: a step and Enter in one pass return the new item
+        // unannounced, and Escape with Enter cancels.
+        if (KeyPressed(keys::Up, keys::I)) {
+            current = current == 0 ? lastItem : static_cast<uint8_t>(current - 1);
+            changed = true;
+        }
+        if (KeyPressed(keys::Down, keys::K)) {
+            current = current >= lastItem ? 0 : static_cast<uint8_t>(current + 1);
+            changed = true;
+        }
+        if (KeyPressed(keys::Enter, keys::None)) {
+            result = current;
+            open = false;
+        }
+        if (KeyPressed(keys::Escape, keys::None)) {
+            result = static_cast<uint8_t>(lastItem + 1);
+            open = false;
+        }
+        if (KeyPressed(keys::H, keys::None)) SayNumber(HighScore);
+        if (KeyPressed(keys::V, keys::None)) {
+            DuckMenuLoop();
+            SayNumber(app::kVersionMajor);
+            Announcement("sounds\\numbers\\point.wav");
+            SayNumber(app::kVersionMinor);
+            Announcement("sounds\\numbers\\point.wav");
+            SayNumber(app::kVersionRevision);
+            RestoreMenuLoop();
+        }
+    }
+    return result;
+}
+
+}  // namespace menu

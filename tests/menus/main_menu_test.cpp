@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "input/keyboard.h"
+#include "menu_fixture.h"
+
+namespace {
+
+using common::keys::Down;
+using common::keys::Enter;
+using common::keys::Escape;
+using common::keys::Up;
+using menutest::MenuTest;
+
+using Names = std::vector<std::string>;
+
+// The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
+// and item); every key here leaves 1.5 s for the speech it starts.
+constexpr uint32_t kFirstKey = 5000;
+constexpr uint32_t kStep = 1500;
+
+class MainMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        mainGame::SavedGameFlag = false;
+        mainGame::CustomPuzzleFile = "";
+        sudoku::BoxSize = 3;
+    }
+    // The keys, one every kStep from kFirstKey.
+    static void Script(std::initializer_list<uint8_t> keys) {
+        uint32_t at = kFirstKey;
+        for (uint8_t k : keys) {
+            vplat::Tap(k, at);
+            at += kStep;
+        }
+    }
+    void WriteStore(const std::string& body) {
+        WriteFile("config/VOD070206/settings.ini", "[settings]\n" + body);
+    }
+    bool LoopStopped() const {
+        for (const auto& e : vplat::SoundTrace())
+            if (e.op == "stop" && e.buffer == common::MenuLoop) return true;
+        return false;
+    }
+};
+
+TEST_F(MainMenuTest, EscapeAndQuitBothEndTheProgram) {
+    for (bool viaItem : {false, true}) {
+        SCOPED_TRACE(viaItem ? "item 6" : "escape");
+        if (viaItem) Restart();
+        if (viaItem)
+            Script({Up, Enter});  // up from item 0 wraps to quit
+        else
+            Script({Escape});
+        menu::MainMenu();
+        EXPECT_TRUE(app::QuitRequested);
+        const Names spoken = Spoken();
+        ASSERT_FALSE(spoken.empty());
+        EXPECT_EQ(spoken[0], "system/menu/tavimo.wav");
+        EXPECT_EQ(Count(spoken, "system/menu/grid/title.wav"), 0);
+        EXPECT_TRUE(LoopStopped());
+        // Quitting writes nothing.
+        EXPECT_FALSE(std::filesystem::exists(common::SettingsPath()));
+    }
+}
+
+TEST_F(MainMenuTest, OpensWithTheStoredChoicesAndStartsAGame) {
+    WriteStore("PMOD=1\nPDIFL=4\n");
+    common::GameMode = 0;
+    common::DifficultyLevel = 0;
+    Script({Enter, Down, Enter, Enter});  // start, 16x16, level 4
+    menu::MainMenu();
+    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(common::GameMode, 1);
+    EXPECT_EQ(sudoku::BoxSize, 4);
+    EXPECT_EQ(common::DifficultyLevel, 4);
+    EXPECT_EQ(Spoken(), (Names{"system/menu/tavimo.wav", "system/menu/main/title.wav", "system/menu/main/item0.wav",
+                               "system/menu/mode/item1.wav",  // the stored mode's name
+                               "system/menu/grid/title.wav", "system/menu/grid/item0.wav",
+                               "system/menu/grid/item1.wav", "system/menu/diff/title.wav",
+                               "system/menu/diff/item4.wav"}));
+    // The loop played under the menus and is faded out for the game.
+    EXPECT_TRUE(LoopStopped());
+    EXPECT_EQ(sound_device::GetVolume(common::MenuLoop), 0);
+}
+
+TEST_F(MainMenuTest, EscapeInTheDifficultyMenuKeepsTheGridSize) {
+    Script({Enter, Down, Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(sudoku::BoxSize, 4);
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "system/menu/diff/title.wav"), 1);
+    // Back in the main menu, on its first item again.
+    EXPECT_EQ(Count(spoken, "system/menu/main/title.wav"), 2);
+    EXPECT_EQ(Count(spoken, "system/menu/main/item0.wav"), 2);
+}
+
+TEST_F(MainMenuTest, EscapeInTheGridMenuReturnsToTheMainMenu) {
+    Script({Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(sudoku::BoxSize, 3);
+    EXPECT_EQ(Count(Spoken(), "system/menu/diff/title.wav"), 0);
+}
+
+TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
+    Script({Down, Down, Down, Enter, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_FALSE(mainGame::SavedGameFlag);
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "sounds/invalid.wav"), 1);
+    // The main menu reopens on its first item.
+    EXPECT_EQ(Count(spoken, "system/menu/main/title.wav"), 2);
+    EXPECT_EQ(Count(spoken, "system/menu/main/item0.wav"), 2);
+
+    Restart();
+    WriteFile("saved.sds", "a saved game");
+    Script({Down, Down, Down, Enter});
+    menu::MainMenu();
+    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_TRUE(mainGame::SavedGameFlag);
+    EXPECT_EQ(Count(Spoken(), "sounds/invalid.wav"), 0);
+    EXPECT_TRUE(LoopStopped());
+}
+
+TEST_F(MainMenuTest, ModeMenuStartsOnTheCurrentMode) {
+    struct Case {
+        const char* stored;
+        const char* firstItem;
+        uint8_t after;
+    };
+    // Making a custom puzzle (99) opens the mode menu on item 0.
+    const Case cases[] = {{"PMOD=2\n", "system/menu/mode/item2.wav", 2}, {"PMOD=99\n", "system/menu/mode/item0.wav", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (&c != &cases[0]) Restart();
+        WriteStore(c.stored);
+        Script({Down, Enter, Enter, Escape});
+        menu::MainMenu();
+        const Names spoken = Spoken();
+        auto title = std::find(spoken.begin(), spoken.end(), "system/menu/mode/title.wav");
+        ASSERT_NE(title, spoken.end());
+        ASSERT_NE(title + 1, spoken.end());
+        EXPECT_EQ(*(title + 1), c.firstItem);
+        EXPECT_EQ(common::GameMode, c.after);
+    }
+}
+
+TEST_F(MainMenuTest, ChoosingAnotherModeThenStarting) {
+    Script({Down, Enter, Down, Enter, Enter, Escape, Escape});  // mode 1, then start: its name
+    menu::MainMenu();
+    EXPECT_EQ(common::GameMode, 1);
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "system/menu/mode/item1.wav"), 2);  // stepped to, then named by start
+    EXPECT_EQ(Count(spoken, "system/menu/grid/title.wav"), 1);
+}
+
+TEST_F(MainMenuTest, CustomPuzzleItemsAnswerWithTheInvalidSound) {
+    // Mode 2 (a custom puzzle file) and item 4 (make one) are not in the game yet: each
+    // answers as an empty puzzle folder does, and the main menu reopens.
+    WriteStore("PMOD=2\n");
+    Script({Enter, Up, Up, Up, Enter, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(mainGame::CustomPuzzleFile, "");
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "system/menu/mode/item2.wav"), 1);
+    EXPECT_EQ(Count(spoken, "sounds/invalid.wav"), 2);
+    EXPECT_EQ(Count(spoken, "system/menu/grid/title.wav"), 0);
+    EXPECT_EQ(common::GameMode, 2);
+}
+
+TEST_F(MainMenuTest, ThemeMenuStartsAtTheFirstThemeAndWraps) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> keys;
+        Names titles;  // archive titles spoken after the menu's own title
+        std::string theme;
+    };
+    const Case cases[] = {
+        {"escape keeps the old theme", {Down, Escape}, {"numbers/title.wav", "abc/title.wav"}, "lab/"},
+        {"up wraps to the last", {Up, Enter}, {"numbers/title.wav", "saloon/title.wav"}, "saloon/"},
+        {"down wraps to the first",
+         {Up, Down, Enter},
+         {"numbers/title.wav", "saloon/title.wav", "numbers/title.wav"},
+         "numbers/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) Restart();
+        common::CurrentTheme = "lab/";
+        uint32_t at = 1000;
+        for (uint8_t k : c.keys) {
+            vplat::Tap(k, at);
+            at += 1000;
+        }
+        menu::ThemeMenu();
+        Names expected = {"system/menu/main/item2.wav"};
+        expected.insert(expected.end(), c.titles.begin(), c.titles.end());
+        EXPECT_EQ(Spoken(), expected);
+        EXPECT_EQ(common::CurrentTheme, c.theme);
+    }
+}
+
+TEST_F(MainMenuTest, ThemeChosenInTheMenuIsDroppedWhenTheMenuReopens) {
+    // Theme item, Up (the last theme), Enter; then quit: the store was never written, so the
+    // next opening of the main menu brings back the stored theme.
+    WriteStore("PTP=abc/\n");
+    Script({Down, Down, Enter, Up, Enter, Escape});
+    menu::MainMenu();
+    EXPECT_EQ(common::CurrentTheme, "saloon/");
+    Restart();
+    WriteStore("PTP=abc/\n");
+    common::CurrentTheme = "saloon/";
+    Script({Escape});
+    menu::MainMenu();
+    EXPECT_EQ(common::CurrentTheme, "abc/");
+}
+
+TEST_F(MainMenuTest, StereoDemoWalksTheThemeFromLeftToRight) {
+    common::CurrentTheme = "drums/";
+    sound_device::SetVolume(common::MenuLoop, 0);
+    sound_device::Play(common::MenuLoop, true);
+    vplat::ClearSoundTrace();
+    menu::StereoDemo();
+
+    std::vector<menutest::Played> plays = Plays();
+    ASSERT_EQ(plays.size(), 11u);
+    EXPECT_EQ(plays.front().name, "system/menu/left.wav");
+    EXPECT_EQ(plays.back().name, "system/menu/right.wav");
+    auto panOf = [](int32_t buffer) {
+        int32_t pan = 0;
+        for (const auto& e : vplat::SoundTrace())
+            if (e.op == "pan" && e.buffer == buffer) pan = e.value;
+        return pan;
+    };
+    EXPECT_EQ(panOf(plays.front().buffer), -4000);
+    EXPECT_EQ(panOf(plays.back().buffer), 4000);
+    for (int i = 1; i <= 9; ++i) {
+        const auto& p = plays[static_cast<size_t>(i)];
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.name, "drums/" + std::to_string(i) + ".wav");
+        EXPECT_EQ(panOf(p.buffer), 1000 * i - 5000);
+        EXPECT_EQ(MenuLoopVolumeAt(p.time), -1500);
+        if (i > 1) EXPECT_EQ(p.time - plays[static_cast<size_t>(i - 1)].time, 250u);
+    }
+    // Each number is cut off by the next one.
+    for (int i = 1; i < 9; ++i) {
+        const int32_t b = plays[static_cast<size_t>(i)].buffer;
+        bool released = false;
+        for (const auto& e : vplat::SoundTrace())
+            if (e.op == "release" && e.buffer == b && e.time == plays[static_cast<size_t>(i + 1)].time) released = true;
+        EXPECT_TRUE(released) << i;
+    }
+    EXPECT_EQ(sound_device::GetVolume(common::MenuLoop), 0);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// A program folder with short fixture recordings of known lengths for every sound the
+// menus name, a small theme archive, and readers over the recorded sound trace.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/modPAK.h"
+#include "audio/pak_format.h"
+#include "audio/playback.h"
+#include "audio/sound_device.h"
+#include "menus/menu.h"
+#include "support/virtual_fixture.h"
+#include "support/wav.h"
+
+namespace menutest {
+
+// Fixture lengths in milliseconds.
+constexpr uint32_t kTitleMs = 300;
+constexpr uint32_t kItemMs = 100;
+constexpr uint32_t kWordMs = 80;
+constexpr uint32_t kThemeTitleMs = 200;
+// Far beyond any flow here: a menu that never returns ends the test instead of hanging it.
+constexpr uint32_t kSafetyMs = 600000;
+
+inline std::string Mono(uint32_t ms) {
+    return testwav::Pcm16(1, 22050, std::vector<int16_t>(ms * 22050 / 1000, 1000));
+}
+
+// One played sound: when, and its name relative to the program folder ("/" separated) or
+// its archive entry name.
+struct Played {
+    uint32_t time;
+    std::string name;
+    int32_t buffer;
+};
+
+class MenuTest : public VirtualTest {
+protected:
+    void SetUp() override {
+        VirtualTest::SetUp();
+        const char* menus[][2] = {{"main", "6"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"}, {"yesno", "1"}};
+        for (auto& m : menus) {
+            const std::string dir = std::string("system/menu/") + m[0] + "/";
+            WriteFile(dir + "title.wav", Mono(kTitleMs));
+            for (int i = 0; i <= std::stoi(m[1]); ++i) WriteFile(dir + "item" + std::to_string(i) + ".wav", Mono(kItemMs));
+        }
+        for (const char* f : {"tavimo", "left", "right", "seagull0", "seagull1", "logo"})
+            WriteFile(std::string("system/menu/") + f + ".wav", Mono(kItemMs));
+        WriteFile("system/menu/menuloop.wav", testwav::Pcm16(2, 22050, std::vector<int16_t>(2 * 22050, 500)));
+        for (const char* f : {"invalid", "beep0", "beep1", "beep2"}) WriteFile(std::string("sounds/") + f + ".wav", Mono(kItemMs));
+        std::vector<std::string> words = {"zero", "hundred", "thousand", "million", "billion", "point"};
+        for (int n = 1; n <= 19; ++n) words.push_back(std::to_string(n));
+        for (int n = 20; n <= 90; n += 10) words.push_back(std::to_string(n));
+        for (const std::string& w : words) WriteFile("sounds/numbers/" + w + ".wav", Mono(kWordMs));
+
+        // The archive: each theme's title and its digits 1..9.
+        common::LoadThemeList();
+        std::vector<pakfmt::Item> items;
+        auto add = [&](const std::string& name, uint32_t ms) {
+            pakfmt::WavPcm pcm;
+            pcm.data.assign(ms * 22050 / 1000 * 2, 1);
+            items.push_back({name, pakfmt::CanonicalWav(pcm, pakfmt::kTailPadding)});
+        };
+        add("sounds/error.wav", kItemMs);
+        for (const std::string& theme : common::ThemeList) {
+            add(theme + "title.wav", kThemeTitleMs);
+            for (int d = 1; d <= 9; ++d) add(theme + std::to_string(d) + ".wav", 400);
+        }
+        std::vector<uint8_t> pak;
+        std::string error;
+        ASSERT_TRUE(pakfmt::BuildPak(items, pak, error)) << error;
+        WriteFile("themes.des", std::string(pak.begin(), pak.end()));
+        ASSERT_TRUE(modPAK::OpenPak("themes.des"));
+
+        common::LoadStandardSounds();
+        ASSERT_GT(common::MenuLoop, 0);
+        ASSERT_TRUE(vplat::Messages().empty()) << vplat::Messages()[0].text;
+        common::LoadSettings();
+        common::SoundInterrupted = false;
+        menu::NextAmbientTick = 0;
+        app::QuitRequested = false;
+        vplat::ClearSoundTrace();
+        vplat::CloseWindowAt(kSafetyMs);
+    }
+
+    // A fresh fixture for the next case of a table.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
+
+    // Keys tapped (30 ms) at the given times.
+    static void Taps(std::initializer_list<std::pair<uint8_t, uint32_t>> taps) {
+        for (auto [key, at] : taps) vplat::Tap(key, at);
+    }
+
+    std::string Relative(const std::string& name) const {
+        const std::string prefix = Folder().string() + "/";
+        return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    }
+
+    // Every sound started once (not looping), in order.
+    std::vector<Played> Plays() const {
+        std::vector<Played> out;
+        for (const auto& e : vplat::SoundTrace())
+            if (e.op == "play") out.push_back({e.time, Relative(e.name), e.buffer});
+        return out;
+    }
+
+    // The spoken sounds only: no seagulls.
+    std::vector<std::string> Spoken() const {
+        std::vector<std::string> out;
+        for (const Played& p : Plays())
+            if (p.name.find("seagull") == std::string::npos) out.push_back(p.name);
+        return out;
+    }
+
+    static int Count(const std::vector<std::string>& v, const std::string& name) {
+        return static_cast<int>(std::count(v.begin(), v.end(), name));
+    }
+
+    // The menu loop's volume as last set at or before the given time (full before any set).
+    static int32_t MenuLoopVolumeAt(uint32_t time) {
+        int32_t volume = 0;
+        for (const auto& e : vplat::SoundTrace()) {
+            if (e.time > time) break;
+            if (e.op == "volume" && e.buffer == common::MenuLoop) volume = e.value;
+        }
+        return volume;
+    }
+
+    // Time of the first start of the named sound at or after `from`; UINT32_MAX when none.
+    uint32_t FirstPlay(const std::string& name, uint32_t from = 0) const {
+        for (const Played& p : Plays())
+            if (p.name == name && p.time >= from) return p.time;
+        return UINT32_MAX;
+    }
+};
+
+}  // namespace menutest
