@@ -1,0 +1,425 @@
+// makebook: generates the puzzle book tavimo.dat, grades every puzzle by what the game's
+// engine needs to solve it, and checks an existing book. Run by hand; the book is committed.
+//
+//   makebook [--seed N] [--out FILE] [--count9 N] [--count16 N]   make a book
+//   makebook --check FILE                                          check a book, print its table
+//   makebook --survey BOX N [--seed N] [--stop CLUES]              grade N new puzzles
+//
+// Every puzzle is proved to have exactly one solution by the tool's own solution counter
+// (solution_counter.h), and the game's engine must solve it to that very solution.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sudoku.h"
+#include "solution_counter.h"
+
+namespace makebook {
+namespace {
+
+const char* const kLevelNames[7] = {"Easy", "Mild", "Moderate", "Difficult", "Hard", "Harder", "Hardest"};
+constexpr int kLevels = 7;
+
+// Fewest clues of the levels that the hidden singles finish: Easy, then Mild; Moderate
+// has fewer than Mild's floor.
+struct ClueFloors {
+    int easy, mild;
+};
+ClueFloors FloorsFor(int box) { return box == 3 ? ClueFloors{36, 30} : ClueFloors{150, 125}; }
+
+// Upper ends of the clue counts that adding clues back aims for.
+int EasyCeiling(int box) { return box == 3 ? 40 : 165; }
+
+// Branchings one uniqueness test may take while clues are removed; a test that needs more
+// keeps its clue. Random complete grids get the same allowance before a fresh start.
+uint64_t RemovalBudget(int box) { return box == 3 ? 0 : 4000; }
+uint64_t GridBudget(int box) { return box == 3 ? 0 : 20000; }
+
+// How far clue removal goes. A 9x9 puzzle loses every clue it can; a 16x16 one stops at a
+// random count from 106 to 122, where the engine's needs spread over all the levels (near
+// its fewest clues almost every 16x16 puzzle needs guessing or defeats the engine).
+int StopAt(int box, Rng& rng) { return box == 3 ? 0 : 106 + static_cast<int>(RandomBelow(rng, 17)); }
+
+struct Grade {
+    bool solved = false;  // the engine reached the one solution
+    int hardest = 0;      // highest technique number used (0 = the clues' cascade alone)
+    int guesses = 0;
+    int clues = 0;
+    std::array<int32_t, sudoku::kTechniqueCount + 1> uses{};
+};
+
+// The level a grade belongs to, -1 when the engine cannot solve the puzzle. These are the
+// rules written in README.md.
+int LevelOf(int box, const Grade& g) {
+    if (!g.solved) return -1;
+    if (g.guesses > 0) return 6;
+    if (g.hardest == 7) return 5;
+    if (g.hardest >= 4) return 4;
+    if (g.hardest >= 2) return 3;
+    const ClueFloors f = FloorsFor(box);
+    if (g.clues >= f.easy) return 0;
+    if (g.clues >= f.mild) return 1;
+    return 2;
+}
+
+int Clues(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c != '0'; }));
+}
+
+Grade GradeWithEngine(int box, const std::string& puzzle, const std::string& solution) {
+    if (sudoku::BoxSize != box || sudoku::CellCount != box * box * box * box) {
+        sudoku::BoxSize = static_cast<int16_t>(box);
+        sudoku::SetupGrid();
+    }
+    sudoku::ClearGrid();
+    for (int n = 1; n <= sudoku::CellCount; ++n) {
+        const char c = puzzle[n - 1];
+        if (c != '0') sudoku::SetGiven(static_cast<int16_t>(n), std::string(1, c));
+    }
+    Grade g;
+    const bool verdict = sudoku::SolvePuzzle() != 0;
+    g.hardest = sudoku::LastSolve.Hardest;
+    g.guesses = sudoku::LastSolve.Guesses;
+    g.uses = sudoku::LastSolve.Uses;
+    g.clues = Clues(puzzle);
+    g.solved = verdict;
+    for (int n = 1; g.solved && n <= sudoku::CellCount; ++n) {
+        g.solved = sudoku::CandidateText(static_cast<int16_t>(n)) == std::string(1, solution[n - 1]);
+    }
+    return g;
+}
+
+// Symbols to the book's letters: symbol index s is the letter 'H' + s - 1, empty is 'x'.
+std::string ToBookText(const std::string& puzzle) {
+    std::string t = puzzle;
+    for (char& c : t) {
+        if (c == '0') {
+            c = 'x';
+        } else {
+            c = static_cast<char>('H' + (std::string(kSymbols).find(c)));
+        }
+    }
+    return t;
+}
+
+// The reverse; "" when the text is not a BookText of this size.
+std::string FromBookText(int box, const std::string& text) {
+    const int side = box * box;
+    if (static_cast<int>(text.size()) != side * side) return "";
+    std::string p = text;
+    for (char& c : p) {
+        if (c == 'x') {
+            c = '0';
+        } else if (c >= 'H' && c < 'H' + side) {
+            c = kSymbols[c - 'H'];
+        } else {
+            return "";
+        }
+    }
+    return p;
+}
+
+struct Made {
+    std::string puzzle, solution;
+};
+
+// A random puzzle: a random complete grid, then clues taken away in random order as long
+// as exactly one solution remains.
+Made MakeMinimalPuzzle(const Geometry& g, Rng& rng, int stopAt = 0) {
+    Search s;
+    std::string full;
+    while (full.empty()) full = RandomGrid(s, g, rng, GridBudget(g.box));
+    std::vector<int> order(g.cells);
+    for (int c = 0; c < g.cells; ++c) order[c] = c;
+    Shuffle(rng, order);
+    std::string puzzle = full;
+    int clues = g.cells;
+    for (int c : order) {
+        if (clues <= stopAt) break;
+        const char keep = puzzle[c];
+        puzzle[c] = '0';
+        if (CountSolutions(s, g, puzzle, 2, RemovalBudget(g.box)) != 1) {
+            puzzle[c] = keep;
+        } else {
+            --clues;
+        }
+    }
+    return {puzzle, full};
+}
+
+// Gives back clues of the solution, in random order, until the puzzle has `target` clues.
+std::string AddClues(const Made& m, Rng& rng, int target) {
+    std::string p = m.puzzle;
+    std::vector<int> empty;
+    for (int c = 0; c < static_cast<int>(p.size()); ++c) {
+        if (p[c] == '0') empty.push_back(c);
+    }
+    Shuffle(rng, empty);
+    for (int c : empty) {
+        if (Clues(p) >= target) break;
+        p[c] = m.solution[c];
+    }
+    return p;
+}
+
+uint64_t PuzzleSeed(uint64_t seed, int box, uint64_t index) {
+    Rng r{seed * 1000003ull + static_cast<uint64_t>(box) * 7919ull + index};
+    return NextRandom(r);
+}
+
+struct Entry {
+    std::string puzzle, solution;
+    Grade grade;
+};
+
+struct Section {
+    std::vector<Entry> entries;
+};
+
+// Per section: count, clue range, share of puzzles whose solve uses each technique, share
+// that guesses.
+void PrintTable(const std::map<std::string, Section>& sections, const std::vector<std::string>& order) {
+    std::printf("| section | puzzles | clues | no technique past hidden singles |");
+    for (int t = 1; t <= sudoku::kTechniqueCount; ++t) std::printf(" %s |", sudoku::TechniqueName(t));
+    std::printf(" guesses |\n|---|---|---|---|");
+    for (int t = 0; t <= sudoku::kTechniqueCount; ++t) std::printf("---|");
+    std::printf("\n");
+    for (const auto& name : order) {
+        const auto it = sections.find(name);
+        if (it == sections.end() || it->second.entries.empty()) continue;
+        const auto& e = it->second.entries;
+        int lo = 1 << 30, hi = 0, cascadeOnly = 0, guessing = 0;
+        std::array<int, sudoku::kTechniqueCount + 1> using_{};
+        for (const auto& x : e) {
+            lo = std::min(lo, x.grade.clues);
+            hi = std::max(hi, x.grade.clues);
+            if (x.grade.hardest <= 1 && x.grade.guesses == 0) ++cascadeOnly;
+            if (x.grade.guesses > 0) ++guessing;
+            for (int t = 1; t <= sudoku::kTechniqueCount; ++t) using_[t] += x.grade.uses[t] > 0;
+        }
+        const double n = static_cast<double>(e.size());
+        std::printf("| %s | %zu | %d-%d | %.0f%% |", name.c_str(), e.size(), lo, hi, 100.0 * cascadeOnly / n);
+        for (int t = 1; t <= sudoku::kTechniqueCount; ++t) std::printf(" %.0f%% |", 100.0 * using_[t] / n);
+        std::printf(" %.0f%% |\n", 100.0 * guessing / n);
+    }
+}
+
+std::vector<std::string> SectionOrder() {
+    std::vector<std::string> order;
+    for (int box : {3, 4}) {
+        for (int level = 0; level < kLevels; ++level) order.push_back(std::to_string(box) + kLevelNames[level]);
+    }
+    return order;
+}
+
+int MakeBook(uint64_t seed, const std::string& out, int count9, int count16) {
+    const auto started = std::chrono::steady_clock::now();
+    std::map<std::string, Section> sections;
+    std::set<std::string> seen;
+    for (int box : {3, 4}) {
+        const Geometry g = MakeGeometry(box);
+        const int want = box == 3 ? count9 : count16;
+        std::array<int, kLevels> have{};
+        uint64_t made = 0, unsolved = 0;
+        auto full = [&]() {
+            return std::all_of(have.begin(), have.end(), [&](int h) { return h >= want; });
+        };
+        auto store = [&](int level, const std::string& puzzle, const std::string& solution, const Grade& grade) {
+            if (level < 0 || have[level] >= want || !seen.insert(puzzle).second) return false;
+            sections[std::to_string(box) + kLevelNames[level]].entries.push_back({puzzle, solution, grade});
+            ++have[level];
+            return true;
+        };
+        for (uint64_t i = 0; !full(); ++i) {
+            Rng rng{PuzzleSeed(seed, box, i)};
+            const Made m = MakeMinimalPuzzle(g, rng, StopAt(box, rng));
+            if (++made % 500 == 0) {
+                std::fprintf(stderr, "%dx%d: %llu made, per level:", g.side, g.side, static_cast<unsigned long long>(made));
+                for (int h : have) std::fprintf(stderr, " %d", h);
+                std::fprintf(stderr, "\n");
+            }
+            const Grade grade = GradeWithEngine(box, m.puzzle, m.solution);
+            const int level = LevelOf(box, grade);
+            if (level < 0) {
+                ++unsolved;
+                continue;
+            }
+            if (level >= 2) {
+                store(level, m.puzzle, m.solution, grade);
+                if (level > 2) continue;
+            }
+            // The hidden singles finish it: with clues given back it also serves the two
+            // easiest levels, whichever needs more.
+            const int pick = have[0] <= have[1] ? 0 : 1;
+            if (have[pick] >= want) continue;
+            const ClueFloors f = FloorsFor(box);
+            const int lo = pick == 0 ? f.easy : f.mild;
+            const int hi = pick == 0 ? EasyCeiling(box) : f.easy - 1;
+            const int target = lo + static_cast<int>(RandomBelow(rng, hi - lo + 1));
+            const std::string easier = AddClues(m, rng, target);
+            const Grade eg = GradeWithEngine(box, easier, m.solution);
+            store(LevelOf(box, eg), easier, m.solution, eg);
+        }
+        std::fprintf(stderr, "%dx%d: %llu puzzles made, %llu not solved by the engine\n", box * box, box * box,
+                     static_cast<unsigned long long>(made), static_cast<unsigned long long>(unsolved));
+    }
+
+    // Final proof before writing: one solution each, by the counter without any budget.
+    for (auto& [name, section] : sections) {
+        const Geometry g = MakeGeometry(name[0] - '0');
+        Search s;
+        for (const auto& e : section.entries) {
+            if (CountSolutions(s, g, e.puzzle, 2) != 1 || s.solution != e.solution) {
+                std::fprintf(stderr, "makebook: a puzzle of %s lost its single solution\n", name.c_str());
+                return 1;
+            }
+        }
+    }
+
+    std::ostringstream book;
+    book << "; Tavimo puzzle book: one puzzle a key line, x for an empty cell\r\n";
+    for (const auto& name : SectionOrder()) {
+        book << "\r\n[" << name << "]\r\n";
+        int key = 1;
+        for (const auto& e : sections[name].entries) book << key++ << "=" << ToBookText(e.puzzle) << "\r\n";
+    }
+    std::ofstream file(out, std::ios::binary);
+    file << book.str();
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "makebook: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    PrintTable(sections, SectionOrder());
+    std::printf("\nwrote %s (seed %llu) in %.1f s\n", out.c_str(), static_cast<unsigned long long>(seed), seconds);
+    return 0;
+}
+
+// Reads a book back: every value a BookText of its section's size, one solution, solved by
+// the engine, and graded into the level of its section.
+int CheckBook(const std::string& path) {
+    const auto started = std::chrono::steady_clock::now();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "makebook: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::map<std::string, Section> sections;
+    std::string line, current;
+    int faults = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            current = line.substr(1, line.size() - 2);
+            sections[current];
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || current.empty()) continue;
+        const int box = current[0] - '0';
+        const int level = static_cast<int>(std::find(kLevelNames, kLevelNames + kLevels, current.substr(1)) - kLevelNames);
+        const std::string puzzle = (box == 3 || box == 4) ? FromBookText(box, line.substr(eq + 1)) : "";
+        if (puzzle.empty() || level == kLevels) {
+            std::fprintf(stderr, "%s key %s: not a puzzle of this section\n", current.c_str(), line.substr(0, eq).c_str());
+            ++faults;
+            continue;
+        }
+        const Geometry g = MakeGeometry(box);
+        Search s;
+        if (CountSolutions(s, g, puzzle, 2) != 1) {
+            std::fprintf(stderr, "%s key %s: not exactly one solution\n", current.c_str(), line.substr(0, eq).c_str());
+            ++faults;
+            continue;
+        }
+        const Grade grade = GradeWithEngine(box, puzzle, s.solution);
+        if (LevelOf(box, grade) != level) {
+            std::fprintf(stderr, "%s key %s: graded %d\n", current.c_str(), line.substr(0, eq).c_str(), LevelOf(box, grade));
+            ++faults;
+        }
+        sections[current].entries.push_back({puzzle, s.solution, grade});
+    }
+    PrintTable(sections, SectionOrder());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("\n%s: %d faults, checked in %.1f s\n", path.c_str(), faults, seconds);
+    return faults == 0 ? 0 : 1;
+}
+
+int Survey(int box, int count, uint64_t seed, int stopAt) {
+    const auto started = std::chrono::steady_clock::now();
+    const Geometry g = MakeGeometry(box);
+    std::map<int, int> levels;
+    std::map<int, int> clues;
+    double made = 0;
+    for (int i = 0; i < count; ++i) {
+        Rng rng{PuzzleSeed(seed, box, static_cast<uint64_t>(i))};
+        const auto t0 = std::chrono::steady_clock::now();
+        const Made m = MakeMinimalPuzzle(g, rng, stopAt);
+        made += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const Grade grade = GradeWithEngine(box, m.puzzle, m.solution);
+        ++levels[LevelOf(box, grade)];
+        ++clues[grade.clues];
+    }
+    std::printf("made in %.1f s\n", made);
+    for (const auto& [level, n] : levels) std::printf("level %d: %d\n", level, n);
+    for (const auto& [c, n] : clues) std::printf("clues %d: %d\n", c, n);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%d puzzles in %.1f s\n", count, seconds);
+    return 0;
+}
+
+}  // namespace
+}  // namespace makebook
+
+int main(int argc, char** argv) {
+    uint64_t seed = 2007;
+    std::string out = "assets/tavimo.dat";
+    int count9 = 250, count16 = 50;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "makebook: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--seed") {
+            seed = std::strtoull(next().c_str(), nullptr, 10);
+        } else if (a == "--out") {
+            out = next();
+        } else if (a == "--count9") {
+            count9 = std::atoi(next().c_str());
+        } else if (a == "--count16") {
+            count16 = std::atoi(next().c_str());
+        } else if (a == "--check") {
+            return makebook::CheckBook(next());
+        } else if (a == "--survey") {
+            const int box = std::atoi(next().c_str());
+            const int n = std::atoi(next().c_str());
+            int stopAt = 0;
+            for (int j = i + 1; j + 1 < argc; ++j) {
+                if (std::string(argv[j]) == "--seed") seed = std::strtoull(argv[j + 1], nullptr, 10);
+                if (std::string(argv[j]) == "--stop") stopAt = std::atoi(argv[j + 1]);
+            }
+            if (box != 3 && box != 4) return 2;
+            return makebook::Survey(box, n, seed, stopAt);
+        } else {
+            std::fprintf(stderr,
+                         "usage: makebook [--seed N] [--out FILE] [--count9 N] [--count16 N]\n"
+                         "       makebook --check FILE\n"
+                         "       makebook --survey BOX N [--seed N]\n");
+            return 2;
+        }
+    }
+    if (count9 < 1 || count16 < 1) return 2;
+    return makebook::MakeBook(seed, out, count9, count16);
+}
