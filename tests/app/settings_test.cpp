@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/settings.h"
+#include "audio/playback.h"
+#include "platform/virtual/virtual_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vplat::Reset();
+        common::LoadThemeList();
+        char tmpl[] = "/tmp/tavimo_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        config_ = tmpl;
+        vplat::SetConfigFolder(config_);
+        // Values unlike every default, so a load that forgets a key shows.
+        common::HighScore = 4321;
+        common::AdvancedMode = true;
+        common::DifficultyLevel = 5;
+        common::GameMode = 2;
+        common::CurrentTheme = "saloon/";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(config_, ec);
+    }
+
+    void WriteStore(const std::string& text) {
+        fs::create_directories(config_ + "/VOD070206");
+        std::ofstream(common::SettingsPath(), std::ios::binary) << text;
+    }
+    std::string ReadStore() {
+        std::ifstream in(common::SettingsPath(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string config_;
+};
+
+TEST_F(SettingsTest, StoreLivesUnderTheConfigFolder) {
+    EXPECT_EQ(common::SettingsPath(), config_ + "/VOD070206/settings.ini");
+}
+
+TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
+    common::LoadSettings();
+    EXPECT_EQ(common::HighScore, 0);
+    EXPECT_FALSE(common::AdvancedMode);
+    EXPECT_EQ(common::DifficultyLevel, 0);
+    EXPECT_EQ(common::GameMode, 0);
+    EXPECT_EQ(common::CurrentTheme, "numbers/");
+}
+
+TEST_F(SettingsTest, RoundTripKeepsValuesAndTheRestOfTheFile) {
+    WriteStore("; made by hand\n[window]\nx=10\n\n[settings]\nPHS=5\nextra=keep me\n\n[last]\ny=2\n");
+    common::HighScore = 2147483647;
+    common::AdvancedMode = true;
+    common::DifficultyLevel = 3;
+    common::GameMode = 99;
+    common::CurrentTheme = "drums/";
+    common::SaveSettings();
+
+    common::HighScore = 0;
+    common::AdvancedMode = false;
+    common::DifficultyLevel = 0;
+    common::GameMode = 0;
+    common::CurrentTheme = "numbers/";
+    common::LoadSettings();
+    EXPECT_EQ(common::HighScore, 2147483647);
+    EXPECT_TRUE(common::AdvancedMode);
+    EXPECT_EQ(common::DifficultyLevel, 3);
+    EXPECT_EQ(common::GameMode, 99);
+    EXPECT_EQ(common::CurrentTheme, "drums/");
+
+    const std::string text = ReadStore();
+    for (const char* kept : {"; made by hand", "[window]", "x=10", "extra=keep me", "[last]", "y=2"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    // The written forms: plain digits, True/False, the theme prefix unchanged.
+    for (const char* form : {"PHS=2147483647\n", "PADV=True\n", "PDIFL=3\n", "PMOD=99\n", "PTP=drums/\n"})
+        EXPECT_NE(text.find(form), std::string::npos) << form;
+    EXPECT_EQ(text.find("PHS=5"), std::string::npos);
+    // Our keys stay in our section, not in the one that follows it.
+    EXPECT_LT(text.find("PTP="), text.find("[last]"));
+    // A second save rewrites the same keys instead of adding more.
+    common::SaveSettings();
+    const std::string again = ReadStore();
+    EXPECT_EQ(again.find("PHS="), again.rfind("PHS="));
+}
+
+TEST_F(SettingsTest, StoreMissingOnlyTheThemeReadsTheOtherFour) {
+    WriteStore("[settings]\r\nPHS=120\r\nPADV=True\r\nPDIFL=6\r\nPMOD=1\r\n");
+    common::LoadSettings();
+    EXPECT_EQ(common::HighScore, 120);
+    EXPECT_TRUE(common::AdvancedMode);
+    EXPECT_EQ(common::DifficultyLevel, 6);
+    EXPECT_EQ(common::GameMode, 1);
+    EXPECT_EQ(common::CurrentTheme, "numbers/");
+}
+
+TEST_F(SettingsTest, KeysOutsideTheSettingsSectionAreIgnored) {
+    WriteStore("[other]\nPHS=99\nPMOD=1\n[settings]\nPDIFL=2\n");
+    common::LoadSettings();
+    EXPECT_EQ(common::HighScore, 0);
+    EXPECT_EQ(common::GameMode, 0);
+    EXPECT_EQ(common::DifficultyLevel, 2);
+}
+
+// Each row replaces one key of a valid store; only that key may change from the valid store.
+struct StoredValue {
+    const char* key;
+    const char* text;
+    bool accepted;  // false: the key falls back to its default
+};
+
+TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {
+    const StoredValue cases[] = {
+        {"PHS", "abc", false},        {"PHS", "12x", false},     {"PHS", "", false},
+        {"PHS", "2147483648", false}, {"PHS", "-7", true},       {"PHS", "99999999999999999999", false},
+        {"PADV", "maybe", false},     {"PADV", "0", true},       {"PADV", "false", true},
+        {"PADV", "-1", true},         {"PDIFL", "7", false},     {"PDIFL", "256", false},
+        {"PDIFL", "-1", false},       {"PDIFL", "two", false},   {"PDIFL", "0", true},
+        {"PMOD", "3", false},         {"PMOD", "98", false},     {"PMOD", "355", false},
+        {"PMOD", "x", false},         {"PMOD", "0", true},       {"PTP", "rock/", false},
+        {"PTP", "NUMBERS", false},    {"PTP", "", false},        {"PTP", "numbers/", true},
+    };
+    const char* valid[5][2] = {{"PHS", "300"}, {"PADV", "True"}, {"PDIFL", "4"}, {"PMOD", "99"}, {"PTP", "lab/"}};
+    for (const StoredValue& c : cases) {
+        std::string text = "[settings]\n";
+        for (auto& kv : valid)
+            text += std::string(kv[0]) + "=" + (std::string(kv[0]) == c.key ? c.text : kv[1]) + "\n";
+        WriteStore(text);
+        common::LoadSettings();
+        const std::string key = c.key;
+        SCOPED_TRACE(key + "=" + c.text);
+        if (key == "PHS")
+            EXPECT_EQ(common::HighScore, c.accepted ? std::atoi(c.text) : 0);
+        else
+            EXPECT_EQ(common::HighScore, 300);
+        if (key == "PADV")
+            EXPECT_EQ(common::AdvancedMode, c.accepted && std::string(c.text) == "-1");
+        else
+            EXPECT_TRUE(common::AdvancedMode);
+        if (key == "PDIFL")
+            EXPECT_EQ(common::DifficultyLevel, c.accepted ? std::atoi(c.text) : 0);
+        else
+            EXPECT_EQ(common::DifficultyLevel, 4);
+        if (key == "PMOD")
+            EXPECT_EQ(common::GameMode, c.accepted ? std::atoi(c.text) : 0);
+        else
+            EXPECT_EQ(common::GameMode, 99);
+        if (key == "PTP")
+            EXPECT_EQ(common::CurrentTheme, c.accepted ? c.text : "numbers/");
+        else
+            EXPECT_EQ(common::CurrentTheme, "lab/");
+    }
+}
+
+TEST_F(SettingsTest, FailedWriteLeavesTheOldStoreIntact) {
+    const std::string old = "[settings]\nPHS=1\nPADV=False\nPDIFL=1\nPMOD=1\nPTP=abc/\n";
+    WriteStore(old);
+    common::CurrentTheme = std::string("animals/") + std::string(200, ' ');  // a longer file than the limit
+    // A file-size limit makes every write past it fail, like a full disk (root ignores modes).
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    common::SaveSettings();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadStore(), old);
+    // No half-written temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(config_ + "/VOD070206")) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "settings.ini");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsTest, UnusableFolderChangesNothing) {
+    // The store's folder is taken by a plain file: the save fails quietly and the next load
+    // still gives the defaults.
+    std::ofstream(config_ + "/VOD070206") << "not a folder";
+    common::SaveSettings();
+    EXPECT_TRUE(fs::is_regular_file(config_ + "/VOD070206"));
+    common::LoadSettings();
+    EXPECT_EQ(common::HighScore, 0);
+    EXPECT_EQ(common::CurrentTheme, "numbers/");
+}
+
+}  // namespace
