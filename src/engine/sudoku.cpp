@@ -26,6 +26,9 @@ namespace detail {
 int16_t LastIndex = 0;
 CandidateSet FullSet = 0;
 std::array<char, kMaxCells + 1> ForeignChar{};
+bool CellEmptied = false;
+ChangeLog Changes;
+int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
 }  // namespace detail
 
 using namespace detail;
@@ -109,6 +112,15 @@ void SetupGrid() {
             ++u;
         }
     }
+    for (int cell = 1; cell <= CellCount; ++cell) {
+        const int x = (cell - 1) / GridSide, y = (cell - 1) % GridSide;
+        const int b = (x / BoxSize) * BoxSize + y / BoxSize;
+        for (int p = 0; p < GridSide; ++p) {
+            PeerOrder[cell][p] = UnitCells[b][p][1];
+            PeerOrder[cell][GridSide + p] = UnitCells[x][p][0];
+            PeerOrder[cell][2 * GridSide + p] = UnitCells[p][y][0];
+        }
+    }
 }
 
 void ClearGrid() {
@@ -126,32 +138,33 @@ void RemoveCandidate(int16_t target, int16_t source) {
     const CandidateSet s = Candidates[source];
     if (s == ForeignSymbol) {
         // Only a foreign clue holds a foreign character; it matches the same character alone.
-        if (t == ForeignSymbol && ForeignChar[target] == ForeignChar[source]) t = 0;
+        if (t == ForeignSymbol && ForeignChar[target] == ForeignChar[source]) {
+            t = 0;
+            CellEmptied = true;
+        }
         return;
     }
     if (!(t & s)) return;
+    NoteChange(target);
     t &= ~s;
-    if (std::popcount(t) == 1) {
+    if (t == 0) CellEmptied = true;  // only when called on a solved target
+    if (Single(t)) {
         PendingCells[0] = static_cast<int16_t>(PendingCells[0] + 1);
         PendingCells[PendingCells[0]] = target;
     }
 }
 
 void AssignCell(int16_t cell) {
-    const int x = (cell - 1) / GridSide;
-    const int y = (cell - 1) - x * GridSide;
-    const int b = (x / BoxSize) * BoxSize + y / BoxSize;
-    for (int p = 0; p < GridSide; ++p) {
-        int16_t peer = UnitCells[b][p][1];
-        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
-    }
-    for (int p = 0; p < GridSide; ++p) {
-        int16_t peer = UnitCells[x][p][0];
-        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
-    }
-    for (int p = 0; p < GridSide; ++p) {
-        int16_t peer = UnitCells[p][y][0];
-        if (Count(Candidates[peer]) > 1) RemoveCandidate(peer, cell);
+    // Box pass, column pass, row pass; peers with one candidate (the cell itself included)
+    // are skipped, and so are peers without the symbol, which RemoveCandidate would leave
+    // as they are (no open cell ever holds a foreign clue).
+    const CandidateSet symbol = Candidates[cell];
+    const int16_t* peers = PeerOrder[cell];
+    const int visits = 3 * GridSide;
+    for (int i = 0; i < visits; ++i) {
+        const int16_t peer = peers[i];
+        const CandidateSet c = Candidates[peer];
+        if (Multi(c) && (c & symbol)) RemoveCandidate(peer, cell);
     }
     // Each nested call drains the stack before returning: depth first, newest first.
     while (PendingCells[0] > 0) {
@@ -173,7 +186,7 @@ void RestoreSnapshot() {
 
 void ApplyGivens() {
     for (int16_t n = 1; n <= CellCount; ++n) {
-        if (Count(Candidates[n]) > 1 && Givens[n].size() == 1) {
+        if (Multi(Candidates[n]) && Givens[n].size() == 1) {
             int16_t s = SymbolIndex(Givens[n][0]);
             if (s) {
                 Candidates[n] = Bit(s);
@@ -192,7 +205,7 @@ void ApplyGivens() {
 int16_t IsSolved() {
     for (int n = 1; n <= CellCount; ++n) {
         CandidateSet c = Candidates[n];
-        if (std::popcount(c) != 1 || !(c & FullSet)) return 0;
+        if (!Single(c) || !(c & FullSet)) return 0;
     }
     for (int u = 0; u < GridSide; ++u) {
         CandidateSet column = 0, row = 0, box = 0;
@@ -220,10 +233,15 @@ bool RunTechniques() {
     for (int t = 0; t < kTechniqueCount; ++t) {
         if (kTechniques[t]()) {
             ++LastSolve.Uses[t + 1];
-            if (t + 1 > LastSolve.Hardest) LastSolve.Hardest = static_cast<int16_t>(t + 1);
             return true;
         }
     }
+    return false;
+}
+
+bool HasEmptyCell() {
+    for (int n = 1; n <= CellCount; ++n)
+        if (Candidates[n] == 0) return true;
     return false;
 }
 
@@ -237,13 +255,23 @@ int16_t SolvePuzzle() {
     int pointer = 1;
     int counter = 0;
     bool guessing = false;
+    // The technique counts of the grid before the first guess; each guess starts from them
+    // again, so that the record tells what the solution needed, not what failed guesses did.
+    std::array<int32_t, kTechniqueCount + 1> beforeGuessing{};
+    bool snapshotEmpty = false;
+    CellEmptied = false;
     ApplyGivens();
     for (;;) {
-        if (IsSolved()) {
-            verdict = -1;
-            break;
+        // A guess that has emptied a cell can never be completed: go straight to the next
+        // one, as the stalled techniques would.
+        const bool deadGuess = guessing && CellEmptied;
+        if (!deadGuess) {
+            if (IsSolved()) {
+                verdict = -1;
+                break;
+            }
+            if (RunTechniques()) continue;
         }
-        if (RunTechniques()) continue;
         if (pointer == CellCount + 1) {
             // Every guess failed. When the last one was on the last cell the grid still holds
             // it; the caller must get the unguessed grid back, not a failed guess.
@@ -253,11 +281,15 @@ int16_t SolvePuzzle() {
         if (!guessing) {
             SaveSnapshot();
             counter = 0;
+            beforeGuessing = LastSolve.Uses;
+            snapshotEmpty = HasEmptyCell();
         } else {
             RestoreSnapshot();
+            LastSolve.Uses = beforeGuessing;
         }
         guessing = true;
-        while (pointer <= CellCount && Count(Candidates[pointer]) <= 1) ++pointer;
+        CellEmptied = snapshotEmpty;
+        while (pointer <= CellCount && !Multi(Candidates[pointer])) ++pointer;
         if (pointer == CellCount + 1) continue;
         // The counter-th candidate of the snapshot's string; the next cell starts afresh.
         const int16_t cell = static_cast<int16_t>(pointer);
@@ -273,6 +305,9 @@ int16_t SolvePuzzle() {
         ++LastSolve.Guesses;
         AssignCell(cell);
     }
+    if (verdict == 0 && guessing) LastSolve.Uses = beforeGuessing;
+    for (int t = 1; t <= kTechniqueCount; ++t)
+        if (LastSolve.Uses[t] > 0) LastSolve.Hardest = static_cast<int16_t>(t);
     ServeMessages();
     LastSolve.Verdict = verdict;
     return verdict;

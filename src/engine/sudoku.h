@@ -90,11 +90,12 @@ void SetPumpHook(PumpHook hook);
 // Technique numbers are their order in the driver: 1 FindHiddenSingles .. 7 FindForcedByTrial.
 constexpr int kTechniqueCount = 7;
 struct SolveRecord {
-    // Successful calls per technique (index 1..7; 0 unused), counted over the whole solve,
-    // abandoned guesses included.
+    // Successful calls per technique (index 1..7; 0 unused) on the way to the result: before
+    // the first guess and, when a guess solved the puzzle, after that guess. Abandoned
+    // guesses are not counted.
     std::array<int32_t, kTechniqueCount + 1> Uses{};
-    int16_t Hardest = 0;  // highest technique number that made progress; 0 = none
-    int32_t Guesses = 0;  // guesses made (each one from the snapshot)
+    int16_t Hardest = 0;  // highest technique number in Uses; 0 = none (the clues did it)
+    int32_t Guesses = 0;  // every guess made, the abandoned ones included
     int16_t Verdict = 0;  // what SolvePuzzle returned
 };
 extern SolveRecord LastSolve;

@@ -10,9 +10,38 @@ namespace sudoku::detail {
 extern int16_t LastIndex;           // GridSide - 1
 extern CandidateSet FullSet;        // every symbol of SymbolSet
 extern std::array<char, kMaxCells + 1> ForeignChar;  // the character of a ForeignSymbol cell
+// The cells AssignCell visits for each cell, in its order: the box, the column, the row
+// (GridSide each, the cell itself and the cells shared by two units included).
+extern int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide];
 
-// Length of the candidate string of a set.
+// Set when a cell's candidate string becomes empty. Nothing ever refills such a cell (only
+// ClearGrid and RestoreSnapshot do), so the grid can no longer be solved.
+extern bool CellEmptied;
+
+// While Recording is on, every cell whose candidates change is noted once in Changed, so
+// that a trial can be undone and compared without copying the whole grid.
+struct ChangeLog {
+    bool Recording = false;
+    uint32_t Stamp = 0;
+    std::array<uint32_t, kMaxCells + 1> Mark{};
+    std::array<int16_t, kMaxCells + 1> Changed{};
+    int Count = 0;
+};
+extern ChangeLog Changes;
+
+inline void NoteChange(int16_t cell) {
+    if (Changes.Recording && Changes.Mark[cell] != Changes.Stamp) {
+        Changes.Mark[cell] = Changes.Stamp;
+        Changes.Changed[Changes.Count++] = cell;
+    }
+}
+
+// Length of the candidate string of a set, and the tests the hot loops make of it
+// (without a population-count instruction the tests are much cheaper than counting).
 inline int Count(CandidateSet set) { return std::popcount(set); }
+inline bool Single(CandidateSet set) { return set && !(set & (set - 1)); }
+inline bool Multi(CandidateSet set) { return (set & (set - 1)) != 0; }
+inline bool Pair(CandidateSet set) { return Single(set & (set - 1)); }
 // The set holding only the symbol with index s (1-based).
 inline CandidateSet Bit(int s) { return CandidateSet{1} << (s - 1); }
 // The first character of a candidate string.

@@ -29,37 +29,37 @@ inline int RowOf(int cell) { return (cell - 1) % GridSide; }
 inline bool TakeAway(int16_t cell, CandidateSet symbol) {
     if (!(Candidates[cell] & symbol)) return false;
     Candidates[cell] &= ~symbol;
-    if (Count(Candidates[cell]) == 1) AssignCell(cell);
+    if (Candidates[cell] == 0) CellEmptied = true;
+    if (Single(Candidates[cell])) AssignCell(cell);
     return true;
 }
 
 // One unit of the hidden singles scan, repeated while it places something.
 bool HiddenSinglesInUnit(int kind, int u) {
     bool any = false;
+    int16_t cells[kMaxSide];
+    CandidateSet tallied[kMaxSide];
     for (;;) {
-        int16_t count[kMaxSide + 1] = {};
-        int16_t last[kMaxSide + 1] = {};
+        // The tally: symbols seen once and seen more than once among the unsolved cells.
+        CandidateSet once = 0, more = 0;
         for (int p = 0; p < GridSide; ++p) {
-            const int16_t cell = UnitCell(kind, u, p);
-            const CandidateSet c = Candidates[cell];
-            if (Count(c) == 1) continue;
-            for (CandidateSet rest = c & FullSet; rest; rest &= rest - 1) {
-                const int s = std::countr_zero(rest) + 1;
-                ++count[s];
-                last[s] = cell;
-            }
+            cells[p] = UnitCell(kind, u, p);
+            const CandidateSet c = Candidates[cells[p]];
+            tallied[p] = Single(c) ? 0 : c & FullSet;
+            more |= once & tallied[p];
+            once |= tallied[p];
         }
-        bool placed = false;
-        for (int s = 1; s <= GridSide; ++s) {
-            if (count[s] == 1) {
-                // The tally is from before this scan's first placement; a cascade may have
-                // solved the cell already, and it is then set and assigned again.
-                Candidates[last[s]] = Bit(s);
-                AssignCell(last[s]);
-                placed = true;
-            }
+        const CandidateSet singles = once & ~more;
+        if (!singles) return any;
+        for (CandidateSet rest = singles; rest; rest &= rest - 1) {
+            const CandidateSet symbol = Lowest(rest);
+            int p = 0;
+            while (!(tallied[p] & symbol)) ++p;
+            // The tally is from before this scan's first placement; a cascade may have
+            // solved the cell already, and it is then set and assigned again.
+            Candidates[cells[p]] = symbol;
+            AssignCell(cells[p]);
         }
-        if (!placed) return any;
         any = true;
     }
 }
@@ -82,7 +82,7 @@ int16_t FindLockedInLines() {
             CandidateSet segment[kMaxBoxSize] = {};
             for (int p = 0; p < GridSide; ++p) {
                 const CandidateSet c = Candidates[UnitCell(kind, i, p)];
-                if (Count(c) > 1) segment[p / BoxSize] |= c;
+                if (Multi(c)) segment[p / BoxSize] |= c;
             }
             for (int s = 1; s <= GridSide; ++s) {
                 const CandidateSet symbol = Bit(s);
@@ -113,7 +113,7 @@ int16_t FindLockedInBoxes() {
         CandidateSet inColumn[kMaxBoxSize] = {}, inRow[kMaxBoxSize] = {};
         for (int p = 0; p < GridSide; ++p) {
             const CandidateSet c = Candidates[UnitCells[b][p][1]];
-            if (Count(c) > 1) {
+            if (Multi(c)) {
                 inColumn[p / BoxSize] |= c;
                 inRow[p % BoxSize] |= c;
             }
@@ -138,7 +138,7 @@ int16_t FindLockedInBoxes() {
                         if (k / BoxSize == stack) continue;
                         cell = UnitCells[k][band * BoxSize + line][0];
                     }
-                    if (Count(Candidates[cell]) > 1 && TakeAway(cell, symbol)) result = -1;
+                    if (Multi(Candidates[cell]) && TakeAway(cell, symbol)) result = -1;
                 }
             }
         }
@@ -211,7 +211,7 @@ int16_t ResolveSquares() {
             for (int j = 0; j <= GridSide - 2; ++j) {
                 const int16_t a = static_cast<int16_t>(phase == 0 ? i * GridSide + j + 1
                                                                   : j * GridSide + i + 1);
-                if (Count(Candidates[a]) != 2) continue;
+                if (!Pair(Candidates[a])) continue;
                 for (int k = 1; k <= GridSide - 1 - j; ++k) {
                     const int b = a + k * along;
                     if (Candidates[b] != Candidates[a]) continue;
@@ -237,7 +237,7 @@ int16_t FindNakedPairs() {
         for (int u = 0; u < GridSide; ++u) {
             for (int p1 = 0; p1 <= GridSide - 2; ++p1) {
                 const CandidateSet v = Candidates[UnitCell(kind, u, p1)];
-                if (Count(v) != 2) continue;
+                if (!Pair(v)) continue;
                 const CandidateSet a = Lowest(v);
                 const CandidateSet b = v & ~a;
                 for (int p2 = p1 + 1; p2 < GridSide; ++p2) {
@@ -256,47 +256,67 @@ int16_t FindNakedPairs() {
 }
 
 int16_t FindForcedByTrial() {
-    // Version 0 is the grid at the start; versions 1..n-1 the results of all trials but the
-    // last, which stays in Candidates. Room for GridSide trials: any open cell fits.
-    static std::array<CandidateSet, kMaxCells + 1> version[kMaxSide];
+    // Version 0 is the grid at the start of the call. Each trial is undone through the
+    // change log rather than by copying the grid, and instead of keeping every trial's
+    // grid the call keeps the cells that every trial so far has left with the same single
+    // symbol: the lowest of them after the last trial is the first forced cell. Any number
+    // of trials fits, so open cells with up to sixteen candidates are tried.
+    static std::array<CandidateSet, kMaxCells + 1> start;
+    static std::array<int16_t, kMaxCells + 1> agreed;
+    static std::array<CandidateSet, kMaxCells + 1> agreedSymbol;
     const int cells = CellCount;
-    for (int n = 1; n <= cells; ++n) version[0][n] = Candidates[n];
+    for (int n = 1; n <= cells; ++n) start[n] = Candidates[n];
+    auto undo = [] {
+        for (int i = 0; i < Changes.Count; ++i) Candidates[Changes.Changed[i]] = start[Changes.Changed[i]];
+        Changes.Count = 0;
+    };
     int pointer = 1;
     for (;;) {
-        while (pointer <= cells && Count(Candidates[pointer]) < 2) ++pointer;
+        while (pointer <= cells && !Multi(Candidates[pointer])) ++pointer;
         if (pointer > cells) return 0;
-        const int16_t open = static_cast<int16_t>(pointer);
-        const CandidateSet tried = version[0][open];
-        const int trials = Count(tried);
-        CandidateSet rest = tried;
+        const int16_t open = static_cast<int16_t>(pointer++);
+        const int trials = Count(start[open]);
+        CandidateSet rest = start[open];
+        int agreeing = 0;
         for (int t = 1; t <= trials; ++t) {
+            Changes.Recording = true;
+            ++Changes.Stamp;
+            Changes.Count = 0;
+            NoteChange(open);
             Candidates[open] = Lowest(rest);
             rest &= rest - 1;
             AssignCell(open);
-            if (t < trials) {
-                for (int n = 1; n <= cells; ++n) version[t][n] = Candidates[n];
-                for (int n = 1; n <= cells; ++n) Candidates[n] = version[0][n];
+            Changes.Recording = false;
+            if (t == 1) {
+                // Only cells this trial changed can have become single.
+                for (int i = 0; i < Changes.Count; ++i) {
+                    const int16_t j = Changes.Changed[i];
+                    if (Single(Candidates[j])) {
+                        agreed[agreeing] = j;
+                        agreedSymbol[agreeing++] = Candidates[j];
+                    }
+                }
             } else {
-                ++pointer;
+                int kept = 0;
+                for (int i = 0; i < agreeing; ++i)
+                    if (Candidates[agreed[i]] == agreedSymbol[i]) {
+                        agreed[kept] = agreed[i];
+                        agreedSymbol[kept++] = agreedSymbol[i];
+                    }
+                agreeing = kept;
+            }
+            undo();
+            if (agreeing == 0) {
+                // Nothing can be forced any more; the remaining trials cannot change that.
+                break;
             }
         }
-        int16_t forced = 0;
-        CandidateSet symbol = 0;
-        for (int j = 1; j <= cells && !forced; ++j) {
-            if (Count(version[0][j]) <= 1) continue;
-            const CandidateSet last = Candidates[j];
-            if (Count(last) != 1) continue;
-            bool same = true;
-            for (int t = 1; t < trials && same; ++t) same = version[t][j] == last;
-            if (same) {
-                forced = static_cast<int16_t>(j);
-                symbol = last;
-            }
-        }
-        for (int n = 1; n <= cells; ++n) Candidates[n] = version[0][n];
-        if (forced) {
-            Candidates[forced] = symbol;
-            AssignCell(forced);
+        if (agreeing > 0) {
+            int best = 0;
+            for (int i = 1; i < agreeing; ++i)
+                if (agreed[i] < agreed[best]) best = i;
+            Candidates[agreed[best]] = agreedSymbol[best];
+            AssignCell(agreed[best]);
             return -1;
         }
     }
