@@ -7,6 +7,8 @@
 #include <string>
 
 #include "book/checks.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +180,31 @@ TEST_F(ChecksTest, SecondLostGameReplacesTheFirst) {
     EXPECT_EQ(log.find("-23456789"), std::string::npos);
     EXPECT_NE(log.find("91234567-\r\n\r\n"), std::string::npos);
     EXPECT_EQ(log.size(), std::string("Game Lost on 2008-01-01 00:00:00\r\n\r\n").size() + 9 * 11 + 2);
+}
+
+TEST_F(ChecksTest, GameGridIsJudgedAtTheGameBoxSize) {
+    for (int box : {3, 4}) {
+        SCOPED_TRACE(box);
+        Grid g = Solved(box);
+        sudoku::BoxSize = static_cast<int16_t>(box);
+        mainGame::PlayerCells.assign(g.cells, g.cells + box * box * box * box + 1);
+        EXPECT_TRUE(common::CheckSolution());
+        // Boxes only: the 16x16 reading of a 9x9 grid (or the reverse) would not agree.
+        Grid boxes = MakeGrid(box, [box](int x, int y) { return (y % box) * box + x % box; });
+        mainGame::PlayerCells.assign(boxes.cells, boxes.cells + box * box * box * box + 1);
+        EXPECT_TRUE(common::BoxesComplete());
+        EXPECT_FALSE(common::RowsComplete());
+        EXPECT_FALSE(common::ColumnsComplete());
+    }
+    // A grid shorter than the board reads as empty cells: lost, not a crash.
+    sudoku::BoxSize = 4;
+    mainGame::PlayerCells.assign(82, "1");
+    EXPECT_FALSE(common::CheckSolution());
+    // Cells 1..81 run down the first five columns and the top of the sixth.
+    EXPECT_NE(Log().find("\r\n\r\n111111----------\r\n11111-----------\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("\r\n11111-----------\r\n\r\n"), std::string::npos);
+    mainGame::PlayerCells.clear();
+    sudoku::BoxSize = 0;
 }
 
 TEST_F(ChecksTest, WriteLogAppendsOrReplaces) {
