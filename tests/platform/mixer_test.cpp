@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "support/virtual_fixture.h"
@@ -373,6 +376,40 @@ TEST_F(MixerTest, BadWavFilesAreRefusedWithAnErrorTheCallerCanShow) {
     EXPECT_NE(e.description.find("no such.wav"), std::string::npos) << e.description;
     EXPECT_EQ(sd::ActiveBuffers(), 1);
     EXPECT_EQ(vplat::SoundTrace().size(), 1u) << "failed loads are not traced as creations";
+}
+
+TEST_F(MixerTest, TheAudioThreadMixesSafelyWhileTheGameChangesBuffers) {
+    // Under the sanitizers this catches a mixer that reads a buffer while it is freed.
+    std::atomic<bool> done{false}, released{false};
+    std::atomic<int> callbacks{0}, peakAfterRelease{0};
+    std::thread audio([&] {
+        int16_t out[256 * 2];
+        while (!done) {
+            const bool after = released.load();
+            sd::Mix(out, 256);
+            if (after)
+                for (int16_t v : out) peakAfterRelease = std::max<int>(peakAfterRelease, std::abs(v));
+            ++callbacks;
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        sd::SoundBuffer b = Make(std::vector<int16_t>(static_cast<size_t>(2000 + round), 500),
+                                 static_cast<uint16_t>(1 + round % 2), round % 3 ? 22050 : 11025);
+        sd::Play(b, round % 2 == 0);
+        sd::SetVolume(b, -round);
+        sd::SetPan(b, round * 10);
+        sd::SetPosition(b, 0);
+        sd::Release(b);
+    }
+    released = true;
+    const int seen = callbacks;
+    for (int wait = 0; wait < 5000 && callbacks < seen + 3; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    done = true;
+    audio.join();
+    EXPECT_GE(callbacks, seen + 3) << "the audio thread stalled";
+    EXPECT_EQ(peakAfterRelease, 0);
+    EXPECT_EQ(sd::ActiveBuffers(), 0);
 }
 
 }  // namespace
