@@ -128,6 +128,16 @@ TEST_F(MenuTest, HighScoreOverTheFullLoopVersionOverTheLoweredOne) {
     EXPECT_LT(words[6].time, 3000u);
 }
 
+TEST_F(MenuTest, HighScoreKeyOfTheClosingPassIsStillServed) {
+    common::HighScore = 7;
+    for (uint8_t key : {Escape, H}) {
+        vplat::KeyDown(key, 1000);
+        vplat::KeyUp(key, 1030);
+    }
+    EXPECT_EQ(menu::RunMenu(kMain, 6, 0), 7);
+    EXPECT_EQ(Count(Spoken(), "sounds/numbers/7.wav"), 1);
+}
+
 TEST_F(MenuTest, FirstSeagullAtOnceThenFiveToFifteenSecondsApart) {
     Taps({{Escape, 60000}});
     EXPECT_EQ(menu::RunMenu(kMain, 6, 0), 7);
