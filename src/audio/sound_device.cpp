@@ -439,6 +439,7 @@ void MixSlot(Slot& s, int frames) {
 }  // namespace
 
 void Mix(int16_t* out, int frames) {
+    if (!out || frames <= 0) return;
     std::lock_guard<std::mutex> g(gLock);
     while (frames > 0) {
         const int n = std::min(frames, kChunk);

@@ -58,6 +58,8 @@ void SetKey(uint8_t code, bool down);
 void ClearScheduledKeys();
 size_t PendingKeyEvents();
 
+// A failing keyboard fails InitKeyboard and every ReadKeyboard; a failing audio output
+// fails OpenAudio. The mixer still plays 1 ms a pump either way, so sounds end on time.
 void SetKeyboardFails(bool fails);
 void SetAudioFails(bool fails);
 // Make the window closed by the user at the given time (PumpMessages then ends the program).
