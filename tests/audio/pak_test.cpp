@@ -313,9 +313,9 @@ TEST_F(PakTest, MissingArchiveIsReportedByName) {
 TEST_F(PakTest, MoreThan4097EntriesKeepsTheFirst4097) {
     const int records = 4100;
     const auto payload = Payload(300);
-    std::vector<uint8_t> b(pakfmt::kHeaderSize + records * pakfmt::kEntrySize);
-    const int32_t dataOffset = static_cast<int32_t>(b.size());
-    b.insert(b.end(), payload.begin(), payload.end());
+    const int32_t dataOffset = pakfmt::kHeaderSize + records * pakfmt::kEntrySize;
+    std::vector<uint8_t> b(static_cast<size_t>(dataOffset) + payload.size());
+    std::copy(payload.begin(), payload.end(), b.begin() + dataOffset);
     pakfmt::EncodeHeader(b.data(), pakfmt::Header{pakfmt::kHeaderSize, records * pakfmt::kEntrySize});
     for (int i = 0; i < records; ++i)
         pakfmt::EncodeEntry(b.data() + pakfmt::kHeaderSize + i * pakfmt::kEntrySize,
