@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -183,6 +183,17 @@ bool ParseWav(const std::vector<uint8_t>& f, const std::string& path, Slot& s, E
     return true;
 }
 
+// The whole file, or false with err filled (missing, a folder, unreadable).
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, Error& err) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) return Fail(err, kErrFileNotFound, "File not found: " + path);
+    uint8_t block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, f.get())) > 0) bytes.insert(bytes.end(), block, block + got);
+    if (std::ferror(f.get())) return Fail(err, kErrFileNotFound, "Cannot read file: " + path);
+    return true;
+}
+
 void SetFormat(Slot& s) {
     s.step = (static_cast<uint64_t>(s.rate) << kFracBits) / kDeviceRate;
     UpdateGains(s);
@@ -199,10 +210,8 @@ bool Open(Error& err) {
 bool CreateFromFile(SoundBuffer& out, const std::string& path, Error& err) {
     out = 0;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return Fail(err, kErrFileNotFound, "File not found: " + path);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return Fail(err, kErrFileNotFound, "Cannot read file: " + path);
+        std::vector<uint8_t> bytes;
+        if (!ReadWhole(path, bytes, err)) return false;
         auto s = std::make_unique<Slot>();
         if (!ParseWav(bytes, path, *s, err)) return false;
         s->name = path;

@@ -374,6 +374,8 @@ TEST_F(MixerTest, BadWavFilesAreRefusedWithAnErrorTheCallerCanShow) {
     sd::Error e;
     EXPECT_FALSE(sd::CreateFromFile(b, (Folder() / "no such.wav").string(), e));
     EXPECT_NE(e.description.find("no such.wav"), std::string::npos) << e.description;
+    EXPECT_FALSE(sd::CreateFromFile(b, Folder().string(), e)) << "a folder is no sound";
+    EXPECT_NE(e.number, 0);
     EXPECT_EQ(sd::ActiveBuffers(), 1);
     EXPECT_EQ(vplat::SoundTrace().size(), 1u) << "failed loads are not traced as creations";
 }
