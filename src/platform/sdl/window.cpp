@@ -111,6 +111,9 @@ void RegisterShutDown() {
 
 bool InitVideo() {
     if (gVideoUp) return true;
+    // The window shows one still picture: a plain framebuffer does, and it starts in a few
+    // milliseconds where an accelerated one first loads the whole GL stack.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tavimo: no video: %s\n", SDL_GetError());
         return false;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Time from process start to the first sample of the first sound (the logo) leaving the
+# mixer: the real program, in a private Xvfb display, with SDL's disk audio driver, whose
+# output file is watched for its first non-zero sample.
+#
+#   bench/startup.sh [runs]          (default 10)
+# Env: TAVIMO_BIN (default build/tavimo), TAVIMO_BUILD (the folder with the recordings,
+# default the program's folder), VIDEO=dummy to run without an X display.
+set -u
+
+RUNS=${1:-10}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
+BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
+VIDEO=${VIDEO:-x11}
+
+for need in themes.des sounds system; do
+    if [ ! -e "$BUILD/$need" ]; then
+        echo "SKIP: $BUILD/$need is missing; build the recordings first (make build)"
+        exit 0
+    fi
+done
+[ -x "$BIN" ] || { echo "no program at $BIN"; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-startup-XXXXXX")
+XVFB=""
+cleanup() {
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A private program folder (a copy of the program beside links to the recordings).
+mkdir -p "$WORK/prog" "$WORK/config" "$WORK/data" "$WORK/run"
+chmod 700 "$WORK/run"
+cp "$BIN" "$WORK/prog/tavimo"
+for f in themes.des sounds system tavimo.dat title.bmp; do
+    [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$WORK/prog/$f"
+done
+
+if [ "$VIDEO" = x11 ]; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" >/dev/null 2>&1 &
+    XVFB=$!
+    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+    [ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+fi
+export SDL_VIDEODRIVER="$VIDEO" SDL_AUDIODRIVER=disk
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
+
+python3 - "$WORK" "$RUNS" <<'EOF'
+import os, signal, statistics, subprocess, sys, time
+
+work, runs = sys.argv[1], int(sys.argv[2])
+prog = os.path.join(work, "prog", "tavimo")
+opened, first = [], []
+for i in range(runs):
+    audio = os.path.join(work, f"audio{i}.raw")
+    env = dict(os.environ, SDL_DISKAUDIOFILE=audio)
+    t0 = time.monotonic_ns()
+    p = subprocess.Popen([prog], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    fd, offset, t_open, t_sound = None, 0, None, None
+    while time.monotonic_ns() - t0 < 10_000_000_000 and t_sound is None:
+        if fd is None:
+            try:
+                fd = os.open(audio, os.O_RDONLY)
+                t_open = time.monotonic_ns()
+            except FileNotFoundError:
+                time.sleep(0.0002)
+                continue
+        data = os.pread(fd, 1 << 20, offset)
+        whole = len(data) // 2 * 2
+        if any(data[j] or data[j + 1] for j in range(0, whole, 2)):
+            t_sound = time.monotonic_ns()
+        offset += whole
+        if t_sound is None:
+            time.sleep(0.0002)
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+    if fd is not None:
+        os.close(fd)
+    if t_sound is None:
+        print(f"run {i}: no sound within 10 s")
+        continue
+    opened.append((t_open - t0) / 1e6)
+    first.append((t_sound - t0) / 1e6)
+    print(f"run {i}: audio output opened at {opened[-1]:6.1f} ms, first sound sample at {first[-1]:6.1f} ms")
+
+if first:
+    print(f"start to first sound sample: median {statistics.median(first):.1f} ms, "
+          f"min {min(first):.1f} ms, max {max(first):.1f} ms over {len(first)} runs "
+          f"(audio output opened: median {statistics.median(opened):.1f} ms)")
+else:
+    sys.exit(1)
+EOF
