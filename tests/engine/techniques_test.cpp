@@ -47,6 +47,7 @@ std::vector<Cells> ColumnWithThreeOpen(const char* a, const char* b, const char*
 }
 
 TEST(Techniques, HiddenSingles) {
+    const char* no1 = "23456789";
     RunCases(
         {
             {"1 and 4 twice, 3 three times: nothing", 3, ColumnWithThreeOpen("13", "134", "34"), 0, {}},
@@ -59,6 +60,19 @@ TEST(Techniques, HiddenSingles) {
               {2, 0, "7"}, {2, 1, "8"}, {2, 2, "9"}},
              -1, {{0, 0, "1"}, {0, 1, "2"}, {0, 2, "34"}, {1, 0, "34"}}},
             {"untouched grid", 4, {}, 0, {}},
+            // Two single places for 1 that see each other (no consistent grid): the unit
+            // scanned first wins. Box 0 allows 1 only at (1,1), column 5 only at (5,1).
+            {"boxes before columns", 3,
+             {{0, 0, no1}, {0, 1, no1}, {0, 2, no1}, {1, 0, no1}, {1, 2, no1}, {2, 0, no1},
+              {2, 1, no1}, {2, 2, no1}, {5, 0, no1}, {5, 2, no1}, {5, 3, no1}, {5, 4, no1},
+              {5, 5, no1}, {5, 6, no1}, {5, 7, no1}, {5, 8, no1}},
+             -1, {{1, 1, "1"}, {5, 1, no1}}},
+            // Column 0 allows 1 only at (0,4), row 3 only at (1,3); both lie in box 1.
+            {"columns before rows", 3,
+             {{0, 0, no1}, {0, 1, no1}, {0, 2, no1}, {0, 3, no1}, {0, 5, no1}, {0, 6, no1},
+              {0, 7, no1}, {0, 8, no1}, {2, 3, no1}, {3, 3, no1}, {4, 3, no1}, {5, 3, no1},
+              {6, 3, no1}, {7, 3, no1}, {8, 3, no1}},
+             -1, {{0, 4, "1"}, {1, 3, no1}}},
         },
         FindHiddenSingles);
 }
@@ -125,6 +139,7 @@ TEST(Techniques, HiddenSubsets) {
     const char* no4689 = "12357";
     const char* no257 = "134689";
     const char* no258 = "134679";
+    const char* no48 = "1235679";
     RunCases(
         {
             {"hidden pair in a row", 3,
@@ -164,6 +179,13 @@ TEST(Techniques, HiddenSubsets) {
               {5, 0, no257}, {6, 0, "3789"}, {7, 0, no257}, {8, 0, no257}},
              0, {}},
             {"nothing to find", 3, {}, 0, {}},
+            // Row 0 has the pair 3 7 in (2,0) and (6,0); column 2 has the pair 4 8 in (2,0)
+            // and (2,5). Rows come first, so (2,0) becomes 37 and the column's pair is gone.
+            {"rows before columns", 3,
+             {{0, 0, no37}, {1, 0, no37}, {3, 0, no37}, {4, 0, no37}, {5, 0, no37}, {7, 0, no37},
+              {8, 0, no37}, {2, 1, no48}, {2, 2, no48}, {2, 3, no48}, {2, 4, no48}, {2, 6, no48},
+              {2, 7, no48}, {2, 8, no48}},
+             -1, {{2, 0, "37"}, {6, 0, "37"}, {2, 5, "123456789"}}},
         },
         FindHiddenSubsets);
 }
