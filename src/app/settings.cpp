@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +55,11 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
         std::error_code ec;
         return !std::filesystem::exists(path, ec) && !ec;
     }
-    std::string text(static_cast<size_t>(kMaxStoreBytes), '\0');
-    in.read(text.data(), kMaxStoreBytes);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string text(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, kMaxStoreBytes)), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     std::string line;
     std::istringstream ss(text);
