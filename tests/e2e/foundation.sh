@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real (virtual) X display: its window and caption, sound reaching the
 # audio output, keys reaching the game, a second copy that only raises the first, and
-# SIGTERM ending the program cleanly.
+# SIGTERM or a close request ending the program cleanly.
 #
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings).
 set -u
@@ -105,6 +105,38 @@ print(max((abs(s) for s in samples), default=0))
 EOF
 }
 
+# Asks window $1 to close, as a window manager's close button does (WM_DELETE_WINDOW).
+request_close() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+EOF
+}
+
 # Waits for process $1 to end (at most $2 tenths of a second); its exit code in CODE,
 # or CODE=timeout.
 wait_end() {
@@ -118,6 +150,11 @@ wait_end() {
     done
     CODE=timeout
 }
+
+# Leftovers of a copy that crashed: a lock file nobody holds and a dead socket.
+python3 -c "import os, socket, sys; s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM); s.bind(sys.argv[1])" \
+    "$WORK/run/tavimo-$(id -u).sock"
+touch "$WORK/run/tavimo-$(id -u).lock"
 
 # 1. The window, its caption and its size.
 start_game "$WORK/audio1.raw"
@@ -189,6 +226,17 @@ if wait_for_window; then
     [ "$CODE" = 0 ] && pass "SIGTERM ended the program with exit 0" || fail "after SIGTERM: exit $CODE"
 else
     fail "third start showed no window"
+fi
+# 6. The window manager's close request ends it too.
+start_game "$WORK/audio4.raw"
+FOURTH=$GAME
+if wait_for_window; then
+    request_close "$WINDOW"
+    wait_end "$FOURTH" 100
+    [ "$CODE" = 0 ] && pass "a close request ended the program with exit 0" ||
+        fail "after a close request: exit $CODE"
+else
+    fail "fourth start showed no window"
 fi
 [ -z "$(ls -A "$WORK/run" | grep -v '\.lock$')" ] || fail "left in the runtime folder: $(ls "$WORK/run")"
 
