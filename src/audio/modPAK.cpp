@@ -56,7 +56,7 @@ bool InsideFile(int64_t offset, int64_t length) {
 // Reads the `bytes` bytes of the entry that follow its WAV header. False without a word
 // when the entry cannot give them (OpenPak has already named such entries); a failed read
 // of a good entry is reported.
-bool ReadEntryData(int index, int32_t bytes, std::vector<uint8_t>& data) {
+bool ReadEntryData(int index, int64_t bytes, std::vector<uint8_t>& data) {
     const PakDirectoryEntry& e = PakDirectory[index];
     if (!g_pak || bytes <= 0 || !InsideFile(e.offset, e.length)) return false;
     const int64_t start = static_cast<int64_t>(e.offset) + pakfmt::kWavHeaderSize;
@@ -122,7 +122,9 @@ void ReportBadEntries() {
     for (int i = 0; i < PakEntryCount; ++i) {
         const PakDirectoryEntry& e = PakDirectory[i];
         const char* why = nullptr;
-        if (!InsideFile(e.offset, e.length))
+        if (e.offset < 0 || e.length < 0)
+            why = "has a negative offset or length";
+        else if (!InsideFile(e.offset, e.length))
             why = "reaches past the end of the file";
         else if (e.length <= pakfmt::kPlayOverhead)
             why = "too short to hold a sound";
@@ -194,7 +196,7 @@ void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampl
     const int index = FindEntry(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
-    if (!ReadEntryData(index, PakDirectory[index].length - pakfmt::kPlayOverhead, data)) return;
+    if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kPlayOverhead, data)) return;
     if (!BuildBuffer(common::CurrentSound, index, data, sampleRate, channels, "PlayPakSound")) return;
     sound_device::SetVolume(common::CurrentSound, sound_device::kVolumeFull);
     sound_device::SetPan(common::CurrentSound, pan);
@@ -216,7 +218,7 @@ void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, in
     const int index = FindEntry(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
-    if (!ReadEntryData(index, PakDirectory[index].length - pakfmt::kPlayOverhead, data)) return;
+    if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kPlayOverhead, data)) return;
     BuildBuffer(buffer, index, data, sampleRate, channels, "LoadPakSound");
 }
 
@@ -227,7 +229,7 @@ void AnnouncePakSound(const std::string& name) {
     const int index = FindEntry(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
-    if (!ReadEntryData(index, PakDirectory[index].length - pakfmt::kAnnounceOverhead, data)) return;
+    if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kAnnounceOverhead, data)) return;
     // The key that asked for the announcement must not cut it at once.
     while (AnyDown(kHeldKeys, sizeof kHeldKeys)) PumpAndPoll();
     if (!BuildBuffer(common::CurrentSound, index, data, 22050, 1, "AnnouncePakSound")) return;

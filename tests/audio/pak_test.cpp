@@ -1,5 +1,6 @@
 // The sound archive: lookup, buffer sizes and contents, the blocking and announcing plays,
 // damaged archives, and the builder that makes archives from recordings.
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -337,7 +338,7 @@ TEST_F(PakTest, BadEntriesAreNamedAndStaySilent) {
                             Entry("past.wav", 10), Entry("negative.wav", 10), Entry("wrapping.wav", 10)});
     const int32_t size = static_cast<int32_t>(archive.size());
     SetOffsetLength(archive, 3, size - 100, 400);
-    SetOffsetLength(archive, 4, 100, -5);
+    SetOffsetLength(archive, 4, 100, INT32_MIN + 5);
     SetOffsetLength(archive, 5, INT32_MAX - 10, 400);
     ASSERT_TRUE(OpenArchive(archive));
     EXPECT_EQ(modPAK::PakEntryCount, 6);
