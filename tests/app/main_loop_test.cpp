@@ -1,0 +1,117 @@
+// The program's start-up order and main loop, run whole on the virtual platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "menus/menu_fixture.h"
+
+namespace {
+
+using common::keys::Escape;
+using common::keys::F12;
+
+class MainLoopTest : public menutest::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        // Main builds everything itself; start from nothing loaded.
+        sound_device::ReleaseAll();
+        common::CurrentSound = 0;
+        modPAK::PakEntryCount = 0;
+        vplat::ClearSoundTrace();
+    }
+
+    // Runs the program; false (with a failure) when it ended through EndProgram instead.
+    bool RunMain(int& code) {
+        try {
+            code = app::Main();
+            return true;
+        } catch (const vplat::ProgramEnded& e) {
+            code = e.code;
+            return false;
+        }
+    }
+
+    static void EscapeEvery400msFrom(uint32_t from) {
+        for (uint32_t t = from; t < from + 30000; t += 400) vplat::Tap(Escape, t);
+    }
+
+    // Sound-device operations up to the first play, as "op name" with names relative to
+    // the program folder.
+    std::vector<std::string> UpToFirstPlay() const {
+        std::vector<std::string> out;
+        for (const auto& e : vplat::SoundTrace()) {
+            if (e.op != "create" && e.op != "play") continue;
+            out.push_back(e.op + " " + Relative(e.name));
+            if (e.op == "play") break;
+        }
+        return out;
+    }
+};
+
+TEST_F(MainLoopTest, StartsInOrderPlaysTheLogoAndQuitsFromTheMainMenu) {
+    EscapeEvery400msFrom(1500);
+    int code = -1;
+    ASSERT_TRUE(RunMain(code)) << "the program ended through EndProgram";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
+    EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages()[0].text;
+
+    // Standard sounds load first, then the logo is the first sound heard.
+    const std::vector<std::string> expected = {
+        "create sounds/beep0.wav",          "create sounds/beep1.wav",
+        "create sounds/beep2.wav",          "create system/menu/seagull0.wav",
+        "create system/menu/seagull1.wav",  "create sounds/invalid.wav",
+        "create system/menu/menuloop.wav",  "create system/menu/logo.wav",
+        "play system/menu/logo.wav",
+    };
+    EXPECT_EQ(UpToFirstPlay(), expected);
+    // The logo is waited for: the main menu speaks only once it has ended.
+    const uint32_t logo = FirstPlay("system/menu/logo.wav");
+    EXPECT_GE(FirstPlay("system/menu/tavimo.wav"), logo + menutest::kItemMs);
+    // Quitting starts no game and writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(common::SettingsPath()));
+    EXPECT_GT(modPAK::PakEntryCount, 0) << "the archive was not opened";
+}
+
+TEST_F(MainLoopTest, F12CutsTheLogoShort) {
+    WriteFile("system/menu/logo.wav", menutest::Mono(5000));
+    vplat::Tap(F12, 50);
+    EscapeEvery400msFrom(1500);
+    int code = -1;
+    ASSERT_TRUE(RunMain(code));
+    EXPECT_EQ(code, 0);
+    const uint32_t logo = FirstPlay("system/menu/logo.wav");
+    const uint32_t menu = FirstPlay("system/menu/tavimo.wav");
+    ASSERT_NE(menu, UINT32_MAX);
+    EXPECT_LT(menu, logo + 200);
+}
+
+TEST_F(MainLoopTest, SecondCopyOnlyRaisesTheFirst) {
+    ASSERT_TRUE(platform::ClaimSingleInstance("tavimo"));  // the copy already running
+    vplat::Tap(Escape, 10);
+    int code = -1;
+    ASSERT_TRUE(RunMain(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(vplat::RaiseRequests(), 1);
+    EXPECT_EQ(platform::Caption(), "");
+    EXPECT_TRUE(vplat::SoundTrace().empty());
+    EXPECT_TRUE(vplat::Messages().empty());
+    EXPECT_EQ(vplat::Clock(), 0u) << "the second copy waited";
+}
+
+TEST_F(MainLoopTest, NoSoundDeviceEndsWithTheDriverMessageBeforeAnySoundLoads) {
+    vplat::SetAudioFails(true);
+    int code = 0;
+    EXPECT_FALSE(RunMain(code)) << "the program went on without a sound device";
+    ASSERT_EQ(vplat::Messages().size(), 1u);
+    EXPECT_EQ(vplat::Messages()[0].text.rfind("Sound driver error.", 0), 0u) << vplat::Messages()[0].text;
+    EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
+    EXPECT_TRUE(vplat::SoundTrace().empty());
+}
+
+}  // namespace
