@@ -19,6 +19,11 @@ struct PakDirectoryEntry {
 extern PakDirectoryEntry PakDirectory[kDirectorySize];
 extern int16_t PakEntryCount;
 
+// Opens program folder + fileName and loads its directory; the file stays open for the run
+// (a second call replaces the first archive). An archive that cannot be opened or whose
+// directory lies outside the file is reported by name and leaves the directory empty (false):
+// every theme sound is then silent. More than 4097 records keep the first 4097; entries that
+// cannot give a sound are named in one message and stay silent when asked for.
 bool OpenPak(const std::string& fileName);
 void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampleRate,
                   uint8_t channels);
