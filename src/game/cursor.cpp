@@ -1,0 +1,193 @@
+// Cursor navigation and cell entry: how the grid sounds and how the player writes in it.
+#include <cstdint>
+#include <string>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/modPAK.h"
+#include "audio/playback.h"
+#include "audio/speech.h"
+#include "book/puzzler.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "game/game_internal.h"
+#include "input/actions.h"
+#include "input/keyboard.h"
+
+namespace mainGame {
+
+namespace {
+
+using actions::GameActions;
+using actions::SymbolKey;
+namespace sd = sound_device;
+
+constexpr int32_t kLoopStep = 250;
+constexpr int32_t kLoopQuietest = -4500;
+constexpr int32_t kLoopLoudestStep = -250;
+const char* const kSymbolCycle = "0123456789ABCDEFG";
+
+void EdgeSound(int32_t pan) { PlayFromStart(common::InvalidSound, pan, true); }
+
+void RefuseEntry() { PlayFromStart(common::InvalidSound, CellPan(CursorX), false); }
+
+// Steps the player's symbol of a cell along "0", "1".. the last symbol, and back to "0".
+void StepCellSymbol(int16_t x, int16_t y, int step) {
+    const int16_t n = CellIndex(x, y);
+    if (puzzler::PuzzleCells[n] != "0") {
+        RefuseEntry();
+        return;
+    }
+    PlayFromStart(common::Beeps[2], CellPan(x), true);
+    common::Pause(100);
+    const int count = sudoku::GridSide + 1;  // "0" and the symbols
+    const std::string& current = PlayerCells[n];
+    int position = 0;
+    for (int i = 0; i < count; ++i)
+        if (!current.empty() && current[0] == kSymbolCycle[i]) position = i;
+    position = (position + step + count) % count;
+    PlayerCells[n] = std::string(1, kSymbolCycle[position]);
+    SayCell(x, y, false);
+}
+
+}  // namespace
+
+void SayCell(int16_t x, int16_t y, bool wait) {
+    bool fast = false;
+    if (wait && ShiftHeld()) {
+        fast = true;
+        wait = false;
+    }
+    const int16_t n = CellIndex(x, y);
+    const std::string& given = puzzler::PuzzleCells[n];
+    const std::string& entry = PlayerCells[n];
+    if (entry == "0" || given != "0") {
+        modPAK::PlayPakSound(common::CurrentTheme + given + ".wav", CellPan(x), wait, 22050, 1);
+        if (fast) common::Pause(common::AdvancedMode ? 100 : 250);
+    } else {
+        PlayFromStart(EntryMarker, CellPan(x), false);
+        modPAK::PlayPakSound(common::CurrentTheme + entry + ".wav", CellPan(x), wait, 22050, 1);
+    }
+}
+
+void AnnounceCursor() {
+    if (!common::AdvancedMode) AnnounceRegionChange();
+    SayCell(CursorX, CursorY, false);
+}
+
+void AnnounceRegionChange() {
+    // The beep sits between the cell left and the cell entered.
+    int32_t offset = 0;
+    if (GameActions.MoveLeft) offset = 250;
+    if (GameActions.MoveRight) offset = -250;
+    const int16_t r = RegionOf(CursorX, CursorY);
+    CurrentRegion = r;
+    if (r != LastRegion) {
+        PlayFromStart(common::Beeps[1], CellPan(CursorX) + offset, true);
+        LastRegion = r;
+        common::Pause(250);
+    }
+}
+
+void EnterSymbol(int16_t x, int16_t y) {
+    // Letters are symbols only on 16x16.
+    const bool allowed =
+        !SymbolKey.empty() && (static_cast<unsigned char>(SymbolKey[0]) <= 64 || sudoku::BoxSize >= 4);
+    const int16_t n = CellIndex(x, y);
+    if (allowed && puzzler::PuzzleCells[n] == "0") {
+        PlayFromStart(common::Beeps[2], CellPan(x), true);
+        common::Pause(100);
+        PlayerCells[n] = SymbolKey;
+        SymbolKey.clear();
+        AnnounceCursor();
+    } else {
+        RefuseEntry();
+    }
+}
+
+void NextCellSymbol(int16_t x, int16_t y) { StepCellSymbol(x, y, +1); }
+
+void PreviousCellSymbol(int16_t x, int16_t y) { StepCellSymbol(x, y, -1); }
+
+void HandleGameKeys() {
+    actions::PollActions();
+    const actions::GameActionsRecord& a = GameActions;
+    const int16_t last = static_cast<int16_t>(sudoku::GridSide - 1);
+
+    if (a.ToggleAdvanced) {
+        if (common::AdvancedMode) {
+            common::PlaySoundNP("sounds\\basic.wav", 0, true);
+            common::AdvancedMode = false;
+        } else {
+            common::PlaySoundNP("sounds\\advanced.wav", 0, true);
+            common::AdvancedMode = true;
+        }
+    }
+    if (a.LoopQuieter && sd::GetVolume(ThemeLoop) > kLoopQuietest) {
+        sd::SetVolume(ThemeLoop, sd::GetVolume(ThemeLoop) - kLoopStep);
+        common::Pause(100);
+    }
+    if (a.LoopFull) sd::SetVolume(ThemeLoop, sd::kVolumeFull);
+    if (a.LoopMute) sd::SetVolume(ThemeLoop, sd::kVolumeSilent);
+    // F3 stops at -250 or just above; only F4 gives full volume back.
+    if (a.LoopLouder && sd::GetVolume(ThemeLoop) < kLoopLoudestStep) {
+        sd::SetVolume(ThemeLoop, sd::GetVolume(ThemeLoop) + kLoopStep);
+        common::Pause(100);
+    }
+    if (a.NextSymbol) NextCellSymbol(CursorX, CursorY);
+    if (a.PreviousSymbol) PreviousCellSymbol(CursorX, CursorY);
+    if (a.MoveDown) {
+        if (CursorY < last) ++CursorY;
+        else EdgeSound(CellPan(CursorX));
+        AnnounceCursor();
+    }
+    if (a.MoveLeft) {
+        if (CursorX > 0) --CursorX;
+        else EdgeSound(CellPan(CursorX) - 500);
+        AnnounceCursor();
+    }
+    if (a.MoveRight) {
+        if (CursorX < last) ++CursorX;
+        else EdgeSound(CellPan(CursorX) + 500);
+        AnnounceCursor();
+    }
+    if (a.MoveUp) {
+        if (CursorY > 0) --CursorY;
+        else EdgeSound(CellPan(CursorX));
+        AnnounceCursor();
+    }
+    if (a.EndGame) GameRunning = false;
+    if (a.Save && !SolutionView) {
+        // Saving a game comes with the saved-game module; until then F7 is refused.
+        PlayFromStart(common::InvalidSound, 0, false);
+    }
+    if (a.ScanColumn) ScanColumn(CursorX);
+    if (a.ScanRegion) ScanRegion(RegionOf(CursorX, CursorY));
+    if (a.ScanRow) ScanRow(CursorY);
+    if (a.SayCoordinates) SayCoordinates();
+    if (a.SayRegion) SayRegion();
+    if (a.SayScore) {
+        common::SayNumber(Score);
+        common::Announcement("sounds\\points.wav");
+    }
+    if (a.SayTimeLeft) SayTimeLeft(TimeLimit - Elapsed);
+    if (!SymbolKey.empty()) EnterSymbol(CursorX, CursorY);
+    if (a.JumpBottom) {
+        CursorY = last;
+        AnnounceCursor();
+    }
+    if (a.JumpLeft) {
+        CursorX = 0;
+        AnnounceCursor();
+    }
+    if (a.JumpRight) {
+        CursorX = last;
+        AnnounceCursor();
+    }
+    if (a.JumpTop) {
+        CursorY = 0;
+        AnnounceCursor();
+    }
+}
+
+}  // namespace mainGame

@@ -1,0 +1,123 @@
+// Running a game: set-up, the play loop, the end of the game and the solution view.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/settings.h"
+#include "audio/modPAK.h"
+#include "audio/playback.h"
+#include "book/puzzler.h"
+#include "book/solve_for_player.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "game/game_internal.h"
+#include "menus/menu.h"
+#include "platform/platform.h"
+
+namespace mainGame {
+
+namespace {
+
+constexpr uint8_t kUntimed = 0, kTimed = 1, kCustom = 2, kMaking = 99;
+
+// The play loop speaks every cell, so it needs a symbol or "0" in each of them.
+bool PuzzleServed() {
+    const auto& cells = puzzler::PuzzleCells;
+    if (static_cast<int>(cells.size()) < sudoku::CellCount + 1) return false;
+    for (int n = 1; n <= sudoku::CellCount; ++n)
+        if (cells[n].empty()) return false;
+    return true;
+}
+
+// Book games only. Saved games (resume, F7) and custom puzzles (modes 2 and 99) come with
+// their own module; until it is in, RunGame refuses them before anything is set up.
+bool SetUpBookGame() {
+    puzzler::InitPuzzleBook();
+    sudoku::SetupGrid();
+    puzzler::NewBookGame(common::DifficultyLevel);
+    if (!PuzzleServed()) return false;  // the book has told the player already
+    common::SaveSettings();
+    if (common::GameMode == kTimed) SetTimeLimit();
+    PlayerCells = puzzler::PuzzleCells;
+    return true;
+}
+
+}  // namespace
+
+void RunGame() {
+    if (SavedGameFlag || common::GameMode == kCustom || common::GameMode == kMaking) {
+        SavedGameFlag = false;
+        PlayFromStart(common::InvalidSound, 0, false);
+        return;
+    }
+    if (!SetUpBookGame()) {
+        // Nothing to play: back to the main menu, nothing written.
+        PlayFromStart(common::InvalidSound, 0, false);
+        return;
+    }
+
+    if (common::CurrentTheme.empty()) common::CurrentTheme = common::ThemeList[0];
+    CursorX = 0;
+    CursorY = 0;
+    CurrentRegion = LastRegion = RegionOf(0, 0);
+    Score = 0;
+    PuzzleComplete = false;
+
+    modPAK::LoadPakSound(EntryMarker, common::CurrentTheme + "0.wav", 22050, 1);
+    modPAK::LoadPakSound(ThemeLoop, common::CurrentTheme + "loop.wav", 22050, 2);
+    common::CreateSoundBuffer(ClockSound, "sounds\\clock.wav");
+    common::CreateSoundBuffer(ChimeSound, "sounds\\chime.wav");
+
+    PlayGame();
+
+    if (SavedGameFlag) {
+        SavedGameFlag = false;
+    } else {
+        if (common::GameMode == kTimed) EndTimedGame();
+        else if (common::GameMode == kUntimed || common::GameMode == kCustom) EndUntimedGame();
+        if (!PuzzleComplete && (common::GameMode == kUntimed || common::GameMode == kTimed)) {
+            common::Announcement("sounds\\sollution.wav");
+            if (menu::AskYesNo()) ShowSolution();
+        }
+    }
+
+    common::SaveSettings();
+    common::FadeOut(ThemeLoop);
+}
+
+void PlayGame() {
+    GameRunning = true;
+    SolutionView = false;
+    modPAK::PlayPakSound(common::CurrentTheme + "title.wav", 0, false, 22050, 1);
+    common::FadeIn(ThemeLoop);
+    const bool timed = common::GameMode == kTimed;
+    if (timed) {
+        StartTick = static_cast<int32_t>(platform::TickCount());
+        sound_device::Play(ClockSound, true);
+    }
+    AnnounceCursor();
+    do {
+        platform::PumpMessages();
+        if (timed) {
+            ClockTick();
+            UpdateScore();
+        }
+        HandleGameKeys();
+    } while (GameRunning);
+    if (timed) sound_device::Stop(ClockSound);
+}
+
+void ShowSolution() {
+    puzzler::SolveForPlayer();
+    PlayerCells = puzzler::PuzzleCells;
+    GameRunning = true;
+    SolutionView = true;
+    AnnounceCursor();  // the cursor stays where the game left it
+    do {
+        platform::PumpMessages();
+        HandleGameKeys();
+    } while (GameRunning);
+}
+
+}  // namespace mainGame
