@@ -111,6 +111,18 @@ std::vector<std::string> StringLiterals(const std::string& src) {
             for (++i; i < src.size() && src[i] != '\''; ++i)
                 if (src[i] == '\\') ++i;
             ++i;
+        } else if (c == '"' && i > 0 && src[i - 1] == 'R' &&
+                   (i < 2 || !(std::isalnum(static_cast<unsigned char>(src[i - 2])) || src[i - 2] == '_'))) {
+            // A raw string R"delim(...)delim": taken as it stands, no escapes.
+            const size_t open = src.find('(', i);
+            if (open == std::string::npos) break;
+            const std::string close = ")" + src.substr(i + 1, open - i - 1) + "\"";
+            const size_t end = src.find(close, open);
+            if (end == std::string::npos) break;
+            std::string lit = src.substr(open + 1, end - open - 1);
+            std::replace(lit.begin(), lit.end(), '\\', '/');
+            out.push_back(lit);
+            i = end + close.size();
         } else if (c == '"') {
             std::string lit;
             for (++i; i < src.size() && src[i] != '"'; ++i) {
@@ -161,6 +173,20 @@ bool AnyPathEndsWith(const std::string& suffix) {
         if (p.size() >= s.size() && p.compare(p.size() - s.size(), s.size(), s) == 0) return true;
     }
     return false;
+}
+
+TEST(RecordingNames, LiteralScannerFindsTheNamesAndOnlyThem) {
+    const std::string src = R"src(
+        // PlaySoundNP("sounds\\commented.wav") is not code
+        /* nor "sounds\\blocked.wav" */
+        char q = '"'; char b = '\\';
+        PlaySoundNP("sounds\\bell.wav", 0, true);
+        Announcement("say \"quoted\" here");
+        auto raw = R"x(sounds\raw.wav)x";
+        std::string FOR"next.wav";
+    )src";
+    const std::vector<std::string> want = {"sounds/bell.wav", "say \"quoted\" here", "sounds/raw.wav", "next.wav"};
+    EXPECT_EQ(StringLiterals(src), want);
 }
 
 TEST(RecordingNames, EverySoundNameInTheSourcesIsInTheManifest) {
