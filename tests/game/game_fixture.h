@@ -29,7 +29,7 @@
 namespace gametest {
 
 // Lengths of the fixture recordings in milliseconds (22050 Hz, so 22.05 frames a ms).
-constexpr int kCellMs = 100;    // the theme's cell sounds
+constexpr int kCellMs = 150;    // the theme's cell sounds
 constexpr int kTitleMs = 200;   // the theme's title
 constexpr int kLoopMs = 500;    // the theme's loop (stereo)
 constexpr int kBeepMs = 40;     // beep0..2
@@ -147,8 +147,13 @@ protected:
         WriteFile("system/menu/seagull0.wav", Wav(kWordMs));
         WriteFile("system/menu/seagull1.wav", Wav(kWordMs));
         WriteFile("system/menu/menuloop.wav", Wav(kLoopMs, 2));
-        for (const char* w : {"title", "item0", "item1"})
-            WriteFile(std::string("system/menu/yesno/") + w + ".wav", Wav(kWordMs));
+        WriteFile("system/menu/tavimo.wav", Wav(kWordMs));
+        const std::pair<const char*, int> menus[] = {{"main", 7}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}};
+        for (const auto& [menu, items] : menus) {
+            WriteFile(std::string("system/menu/") + menu + "/title.wav", Wav(kWordMs));
+            for (int i = 0; i < items; ++i)
+                WriteFile(std::string("system/menu/") + menu + "/item" + std::to_string(i) + ".wav", Wav(kWordMs));
+        }
     }
 
     // One theme, "numbers/", and the archive's error sound.
