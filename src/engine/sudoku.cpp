@@ -29,6 +29,7 @@ std::array<char, kMaxCells + 1> ForeignChar{};
 bool CellEmptied = false;
 ChangeLog Changes;
 int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
+int PeerCount = 0;
 }  // namespace detail
 
 using namespace detail;
@@ -115,11 +116,18 @@ void SetupGrid() {
     for (int cell = 1; cell <= CellCount; ++cell) {
         const int x = (cell - 1) / GridSide, y = (cell - 1) % GridSide;
         const int b = (x / BoxSize) * BoxSize + y / BoxSize;
-        for (int p = 0; p < GridSide; ++p) {
-            PeerOrder[cell][p] = UnitCells[b][p][1];
-            PeerOrder[cell][GridSide + p] = UnitCells[x][p][0];
-            PeerOrder[cell][2 * GridSide + p] = UnitCells[p][y][0];
-        }
+        bool seen[kMaxCells + 1] = {};
+        seen[cell] = true;
+        int count = 0;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int p = 0; p < GridSide; ++p) {
+                const int16_t peer = pass == 0 ? UnitCells[b][p][1] : pass == 1 ? UnitCells[x][p][0] : UnitCells[p][y][0];
+                if (!seen[peer]) {
+                    seen[peer] = true;
+                    PeerOrder[cell][count++] = peer;
+                }
+            }
+        PeerCount = count;
     }
 }
 
@@ -145,26 +153,20 @@ void RemoveCandidate(int16_t target, int16_t source) {
         return;
     }
     if (!(t & s)) return;
-    NoteChange(target);
-    t &= ~s;
-    if (t == 0) CellEmptied = true;  // only when called on a solved target
-    if (Single(t)) {
-        PendingCells[0] = static_cast<int16_t>(PendingCells[0] + 1);
-        PendingCells[PendingCells[0]] = target;
-    }
+    if (t == s) CellEmptied = true;  // only when called on a solved target
+    RemoveFromOpen(target, s);
 }
 
 void AssignCell(int16_t cell) {
-    // Box pass, column pass, row pass; peers with one candidate (the cell itself included)
-    // are skipped, and so are peers without the symbol, which RemoveCandidate would leave
-    // as they are (no open cell ever holds a foreign clue).
+    // Box pass, column pass, row pass. Solved peers are skipped, and so are peers without
+    // the symbol, which RemoveCandidate would leave as they are (no open cell ever holds
+    // a foreign clue).
     const CandidateSet symbol = Candidates[cell];
     const int16_t* peers = PeerOrder[cell];
-    const int visits = 3 * GridSide;
-    for (int i = 0; i < visits; ++i) {
+    for (int i = 0; i < PeerCount; ++i) {
         const int16_t peer = peers[i];
         const CandidateSet c = Candidates[peer];
-        if (Multi(c) && (c & symbol)) RemoveCandidate(peer, cell);
+        if (Multi(c) && (c & symbol)) RemoveFromOpen(peer, symbol);
     }
     // Each nested call drains the stack before returning: depth first, newest first.
     while (PendingCells[0] > 0) {
@@ -245,6 +247,35 @@ bool HasEmptyCell() {
     return false;
 }
 
+// True when the grid can no longer become solved, whatever the techniques do next: a cell
+// is empty, a unit has lost every place for a symbol, or two solved cells of a unit hold
+// the same symbol. Between technique calls this is final. Candidates are only ever
+// removed, except that a hidden single may rewrite a cell that was open when its unit was
+// tallied, and a hidden subset rewrites cells that held every symbol of the subset at its
+// tally; neither can bring back a symbol a unit had already lost, and a cell solved now
+// can afterwards only be emptied, never changed.
+bool CannotBeSolved() {
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int u = 0; u < GridSide; ++u) {
+            CandidateSet all = 0, solved = 0, twice = 0;
+            for (int p = 0; p < GridSide; ++p) {
+                const int16_t cell = kind == 0 ? UnitCells[u][p][0]
+                                   : kind == 1 ? UnitCells[p][u][0]
+                                               : UnitCells[u][p][1];
+                const CandidateSet c = Candidates[cell];
+                if (c == 0) return true;
+                all |= c;
+                if (Single(c)) {
+                    twice |= solved & c;
+                    solved |= c;
+                }
+            }
+            if ((all & FullSet) != FullSet || twice) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int16_t SolvePuzzle() {
@@ -262,9 +293,9 @@ int16_t SolvePuzzle() {
     CellEmptied = false;
     ApplyGivens();
     for (;;) {
-        // A guess that has emptied a cell can never be completed: go straight to the next
-        // one, as the stalled techniques would.
-        const bool deadGuess = guessing && CellEmptied;
+        // A guess that can never be completed goes straight to the next one, as the
+        // techniques would after stalling on it; only the wasted work is saved.
+        const bool deadGuess = guessing && (CellEmptied || CannotBeSolved());
         if (!deadGuess) {
             if (IsSolved()) {
                 verdict = -1;

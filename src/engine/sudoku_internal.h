@@ -10,9 +10,11 @@ namespace sudoku::detail {
 extern int16_t LastIndex;           // GridSide - 1
 extern CandidateSet FullSet;        // every symbol of SymbolSet
 extern std::array<char, kMaxCells + 1> ForeignChar;  // the character of a ForeignSymbol cell
-// The cells AssignCell visits for each cell, in its order: the box, the column, the row
-// (GridSide each, the cell itself and the cells shared by two units included).
+// The peers AssignCell visits for each cell, in its order: the box, then the column, then
+// the row, each peer at its first visit only (a second visit of a peer finds the symbol
+// gone or the peer solved, so it would change nothing). PeerCount peers per cell.
 extern int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide];
+extern int PeerCount;
 
 // Set when a cell's candidate string becomes empty. Nothing ever refills such a cell (only
 // ClearGrid and RestoreSnapshot do), so the grid can no longer be solved.
@@ -33,6 +35,21 @@ inline void NoteChange(int16_t cell) {
     if (Changes.Recording && Changes.Mark[cell] != Changes.Stamp) {
         Changes.Mark[cell] = Changes.Stamp;
         Changes.Changed[Changes.Count++] = cell;
+    }
+}
+
+// Forward declaration for the inline removal below.
+inline bool Single(CandidateSet set);
+
+// RemoveCandidate's work on a target that holds the symbol: take it away, and push the
+// target when one candidate is left.
+inline void RemoveFromOpen(int16_t target, CandidateSet symbol) {
+    NoteChange(target);
+    CandidateSet& t = Candidates[target];
+    t &= ~symbol;
+    if (Single(t)) {
+        PendingCells[0] = static_cast<int16_t>(PendingCells[0] + 1);
+        PendingCells[PendingCells[0]] = target;
     }
 }
 

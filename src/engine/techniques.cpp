@@ -288,10 +288,11 @@ int16_t FindForcedByTrial() {
             AssignCell(open);
             Changes.Recording = false;
             if (t == 1) {
-                // Only cells this trial changed can have become single.
+                // Only cells this trial changed can have become single. The open cell
+                // itself takes a different symbol in every trial and is never forced.
                 for (int i = 0; i < Changes.Count; ++i) {
                     const int16_t j = Changes.Changed[i];
-                    if (Single(Candidates[j])) {
+                    if (j != open && Single(Candidates[j])) {
                         agreed[agreeing] = j;
                         agreedSymbol[agreeing++] = Candidates[j];
                     }
