@@ -1,4 +1,5 @@
 // The clock and score of a timed game, the time left, and the verdict at the end of a game.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,9 +34,11 @@ void ClockTick() {
 
 void UpdateScore() {
     const double base = common::DifficultyLevel * 10000000.0 + 40000000.0;
-    // Falls linearly from base to 0 at the time limit; rounded half to even.
+    // Falls linearly from base to 0 at the time limit; rounded half to even. The pass that
+    // finds the time run out comes a little past the limit: the score stays at 0 there
+    // rather than turning negative for F6 to speak.
     const double score = base - (base / TimeLimit) * Elapsed;
-    Score = static_cast<int32_t>(std::nearbyint(score));
+    Score = std::max<int32_t>(0, static_cast<int32_t>(std::nearbyint(score)));
 }
 
 void SayTimeLeft(int32_t ms) {

@@ -56,6 +56,7 @@ TEST(ClockTest, ScoreFallsFromTheLevelsBaseToZeroRoundedToNearest) {
         {6, 3, 1, 99999833},        // 99999833.33
         {6, 3, 2, 99999667},        // 99999666.67: rounded, not cut
         {4, 4, 540000, 40000000},   // half of 18 minutes at level 4
+        {6, 3, 600001, 0},          // the pass that finds the time run out
     };
     for (const Case& c : cases) {
         common::DifficultyLevel = static_cast<uint8_t>(c.level);
