@@ -5,6 +5,8 @@
 //    audio thread's pull. Reported time = mean latency; counters p50/p95/max in ms.
 //  - PumpLoopCpu: CPU time of the whole process (all threads) per second of wall time
 //    while the program waits in a menu-style pump loop; with and without a sound looping.
+//    SleepLoopCpu is the floor: the same 1 ms sleeps and nothing else (the cost of waking
+//    up a thousand times a second on this machine).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -169,6 +171,21 @@ void PumpLoopCpu(benchmark::State& state) {
     state.counters["cpu_percent_of_core"] = cpuShare;
     state.counters["pumps_per_s"] = static_cast<double>(pumps);
 }
+// The machine's own floor: the same number of 1 ms sleeps with nothing else done.
+void SleepLoopCpu(benchmark::State& state) {
+    double cpuShare = 0;
+    for (auto _ : state) {
+        const int64_t wall0 = NowNs(), cpu0 = ProcessCpuNs();
+        while (NowNs() - wall0 < 3000000000) {
+            timespec ms{0, 1000000};
+            nanosleep(&ms, nullptr);
+        }
+        cpuShare = 100.0 * static_cast<double>(ProcessCpuNs() - cpu0) / static_cast<double>(NowNs() - wall0);
+    }
+    state.counters["cpu_percent_of_core"] = cpuShare;
+}
+BENCHMARK(SleepLoopCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(PumpLoopCpu)->Arg(0)->Arg(1)->ArgName("sound_looping")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,8 @@ void CloseAudio();
 
 // Polled by PumpMessages: true once for every request of a later copy to come to the front.
 bool TakeRaiseRequest();
+// The socket those requests arrive on, -1 when there is none (for waiting on it).
+int RaiseRequestFd();
 
 // Measurement hook: called from the audio callback after each mixed block (frames of
 // interleaved stereo). Null by default; only the benchmarks set it.

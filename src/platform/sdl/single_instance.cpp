@@ -70,6 +70,8 @@ bool TakeRaiseRequest() {
     return recv(gRaiseSocket, buf, sizeof buf, MSG_DONTWAIT) >= 0;
 }
 
+int RaiseRequestFd() { return gRaiseSocket; }
+
 }  // namespace platform::sdl
 
 namespace platform {

@@ -1,6 +1,8 @@
 // The main window, its message queue, the key snapshot, ticks and the end of the program.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <poll.h>
 #include <time.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@ namespace {
 SDL_Window* gWindow = nullptr;
 SDL_Surface* gPicture = nullptr;  // in the window surface's format once converted
 std::string gCaption;
+int gDisplayFd = -1;  // the X server connection, when the window lives on one
 bool gVideoUp = false;
 bool gKeyboardUp = false;
 platform::sdlkeys::KeyTable gKeys;
@@ -94,6 +97,13 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+// Everything that is waiting: window events, keys, requests to come to the front.
+void HandlePending() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (platform::sdl::TakeRaiseRequest()) BringToFront();
+}
+
 }  // namespace
 
 namespace platform::sdl {
@@ -138,6 +148,12 @@ bool CreateMainWindow(int width, int height) {
     }
     // Keys are read as scan codes; no text input or on-screen keyboard is wanted.
     SDL_StopTextInput();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(gWindow, &info) && info.subsystem == SDL_SYSWM_X11)
+        gDisplayFd = ConnectionNumber(info.info.x11.display);
+#endif
     std::string picture = ProgramFolder() + "/title.bmp";
     gPicture = SDL_LoadBMP(picture.c_str());
     if (!gPicture) std::fprintf(stderr, "tavimo: no title picture: %s\n", SDL_GetError());
@@ -162,13 +178,19 @@ void PumpMessages() {
         SDL_Delay(1);
         return;
     }
+    HandlePending();
+    // Then wait at most 1 ms for the next event, so that the busy loops do not burn a core.
+    // On X the wait is a poll of the server connection and of the raise socket: the same
+    // wait as SDL's own, without the extra passes over the queue that cost as much again.
+    if (gDisplayFd >= 0) {
+        pollfd fds[2] = {{gDisplayFd, POLLIN, 0}, {sdl::RaiseRequestFd(), POLLIN, 0}};
+        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, 1) > 0) HandlePending();
+        return;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    while (sdl::TakeRaiseRequest()) BringToFront();
-    // Wait for the next event (at most 1 ms) so that the busy loops do not burn a core.
     if (SDL_WaitEventTimeout(&e, 1)) {
         HandleEvent(e);
-        while (SDL_PollEvent(&e)) HandleEvent(e);
+        HandlePending();
     }
 }
 
