@@ -1,0 +1,128 @@
+// Custom puzzles: the blank set-up, the "*.usp" files, their names, writing and reading.
+#include "game/custom_puzzle.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "audio/playback.h"
+#include "audio/speech.h"
+#include "book/puzzler.h"
+#include "engine/sudoku.h"
+#include "game/game.h"
+#include "game/game_internal.h"
+#include "game/saved_game.h"
+#include "platform/platform.h"
+
+namespace mainGame {
+
+namespace {
+
+constexpr const char* kFolder = "puzzles";
+constexpr const char* kTitle = "Tavimo";
+// More names in one minute than anyone makes; past it saving gives up with a message.
+constexpr int kMaxSuffix = 9999;
+// The largest puzzle file is 773 bytes; a longer file is read only this far.
+constexpr std::streamsize kMaxFileBytes = 1 << 16;
+
+std::string PuzzleBytes() {
+    std::string out;
+    const auto box = static_cast<uint16_t>(sudoku::BoxSize);
+    out += static_cast<char>(box & 0xFF);
+    out += static_cast<char>(box >> 8);
+    for (int i = 0; i <= sudoku::CellCount; ++i) {
+        const size_t n = static_cast<size_t>(i);
+        // Every entry is one character; a cell never filled is stored as empty.
+        const char c = n < PlayerCells.size() && !PlayerCells[n].empty() ? PlayerCells[n][0] : '0';
+        out += '\x01';
+        out += '\x00';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CustomPuzzleName(const platform::LocalTime& t) {
+    const std::string year = std::to_string(t.year);
+    return std::to_string(t.day) + "-" + std::to_string(t.month) + "-" +
+           (year.size() >= 2 ? year.substr(year.size() - 2) : year) + static_cast<char>('A' + t.hour) +
+           std::to_string(t.minute);
+}
+
+void ClearPuzzleCells() {
+    puzzler::PuzzleCells.assign(static_cast<size_t>(sudoku::CellCount) + 1, "0");
+}
+
+void NewBlankPuzzle() {
+    puzzler::InitPuzzleBook();
+    sudoku::SetupGrid();
+    PlayerCells.assign(static_cast<size_t>(sudoku::CellCount) + 1, "");
+    ClearPuzzleCells();
+    PlayerCells = puzzler::PuzzleCells;
+}
+
+void SaveCustomPuzzle() {
+    namespace fs = std::filesystem;
+    const std::string stem = CustomPuzzleName(platform::Now());
+    const fs::path folder = common::ProgramPath(kFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string bytes = PuzzleBytes();
+
+    std::string name, error;
+    WriteResult result = WriteResult::Exists;
+    for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
+        name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
+        result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
+    }
+    if (result != WriteResult::Written) {
+        if (result == WriteResult::Exists) error = "every name of this minute is taken";
+        platform::ShowMessage("The custom puzzle could not be saved (" + error + ").", kTitle);
+        return;
+    }
+    common::Announcement("system\\savecust.wav");
+    common::SpellText(name);
+}
+
+bool LoadCustomPuzzle() {
+    std::string bytes;
+    {
+        std::ifstream file(common::ProgramPath(std::string(kFolder) + "\\" + CustomPuzzleFile), std::ios::binary);
+        if (file) {
+            bytes.resize(static_cast<size_t>(kMaxFileBytes));
+            file.read(bytes.data(), kMaxFileBytes);
+            bytes.resize(static_cast<size_t>(file.gcount()));
+        }
+    }
+    auto refuse = [] {
+        PlayFromStart(common::InvalidSound, 0, false);
+        return false;
+    };
+    if (bytes.size() < 2) return refuse();
+    const auto box = static_cast<int16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8);
+    if (box != 3 && box != 4) return refuse();
+    const int cells = box * box * box * box;
+    const std::string symbols = std::string(sudoku::kAllSymbols).substr(0, static_cast<size_t>(box * box));
+    std::vector<std::string> puzzle(static_cast<size_t>(cells) + 1);
+    size_t pos = 2;
+    for (std::string& entry : puzzle) {
+        if (bytes.size() - pos < 3) return refuse();
+        const unsigned length = static_cast<uint8_t>(bytes[pos]) | static_cast<uint8_t>(bytes[pos + 1]) << 8;
+        const char c = bytes[pos + 2];
+        if (length != 1 || (c != '0' && symbols.find(c) == std::string::npos)) return refuse();
+        entry.assign(1, c);
+        pos += 3;
+    }
+
+    sudoku::BoxSize = box;
+    sudoku::SetupGrid();
+    PlayerCells.assign(static_cast<size_t>(sudoku::CellCount) + 1, "");
+    sudoku::ClearGrid();
+    puzzler::PuzzleCells = std::move(puzzle);
+    return true;
+}
+
+}  // namespace mainGame

@@ -1,0 +1,27 @@
+// Custom puzzles: made by the player on an empty grid, kept as "*.usp" files in the folder
+// "puzzles" of the program folder, and played later with their symbols as givens.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mainGame {
+
+// Set-up of a game that makes a custom puzzle: an empty grid of the chosen BoxSize.
+void NewBlankPuzzle();
+// Every element 0..CellCount of PuzzleCells becomes "0".
+void ClearPuzzleCells();
+// Writes PlayerCells as a new custom puzzle file and spells its name. A name already taken
+// gets "-2", "-3", ... before ".usp": a puzzle is never replaced.
+void SaveCustomPuzzle();
+// Reads the file named by CustomPuzzleFile into PuzzleCells, with the grid size of the file.
+// A file that cannot be read, is short, has another grid size or holds anything but one
+// symbol or "0" per entry gives the invalid sound, changes nothing and returns false.
+bool LoadCustomPuzzle();
+
+// The file name, without ".usp", of a puzzle saved at t: "14-12-07P7" for 15:07 on
+// 14 December 2007.
+std::string CustomPuzzleName(const platform::LocalTime& t);
+
+}  // namespace mainGame

@@ -1,0 +1,41 @@
+// The saved game: one interrupted game in "saved.sds" in the program folder, with its cells
+// and theme stored as offset codes so that the file does not show the puzzle in plain text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mainGame {
+
+// Written first in every saved game and the base of its scramble offset. Large enough that
+// no code of a non-empty cell comes out as 0 (the offset exceeds every cell number plus
+// every character code), small enough that no code leaves 32 bits.
+constexpr int32_t SaveKeyBase = 20070206;
+
+// Writes the current game to "saved.sds" (replacing any earlier one) and says "saved".
+// False, after a message, when the file could not be written; nothing is replaced then.
+bool SaveGame();
+
+// Reads "saved.sds" into the game state and deletes it. When there is no usable saved game
+// it says so, leaves the file where it is and clears SavedGameFlag. A file that does not
+// begin with SaveKeyBase ends the program after the message "Error!".
+void LoadSavedGame();
+
+// ---- dates as the file stores them: days since 30 December 1899, time of day as the fraction
+double DateSerial(const platform::LocalTime& t);
+// Day, month and year of a stored date; false when the value is no date (not finite, or
+// outside the years 100..9999).
+bool DateOfSerial(double serial, int& day, int& month, int& year);
+// The scramble offset of a file saved on that date.
+int32_t ScrambleOffset(int day, int month, int year);
+
+// ---- writing whole files ---------------------------------------------------------------
+enum class WriteResult { Written, Exists, Failed };
+// Writes data to a temporary file beside path and moves it into place, so that path is
+// either absent, the old file or the whole new one. With replace false an existing path is
+// left alone (Exists). On Failed, error says why.
+WriteResult WriteWholeFile(const std::string& path, const std::string& data, bool replace, std::string& error);
+
+}  // namespace mainGame
