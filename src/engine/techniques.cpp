@@ -64,6 +64,16 @@ bool HiddenSinglesInUnit(int kind, int u) {
     }
 }
 
+// The symbols that occur in exactly one of the BoxSize sets.
+inline CandidateSet InExactlyOne(const CandidateSet* sets) {
+    CandidateSet once = 0, more = 0;
+    for (int k = 0; k < BoxSize; ++k) {
+        more |= once & sets[k];
+        once |= sets[k];
+    }
+    return once & ~more;
+}
+
 }  // namespace
 
 int16_t FindHiddenSingles() {
@@ -84,15 +94,11 @@ int16_t FindLockedInLines() {
                 const CandidateSet c = Candidates[UnitCell(kind, i, p)];
                 if (Multi(c)) segment[p / BoxSize] |= c;
             }
-            for (int s = 1; s <= GridSide; ++s) {
-                const CandidateSet symbol = Bit(s);
-                int segments = 0, d = 0;
-                for (int k = 0; k < BoxSize; ++k)
-                    if (segment[k] & symbol) {
-                        ++segments;
-                        d = k;
-                    }
-                if (segments != 1) continue;
+            // Symbols open in exactly one segment, taken in symbol order.
+            for (CandidateSet rest = InExactlyOne(segment); rest; rest &= rest - 1) {
+                const CandidateSet symbol = Lowest(rest);
+                int d = 0;
+                while (!(segment[d] & symbol)) ++d;
                 const int box = kind == 0 ? (i / BoxSize) * BoxSize + d : d * BoxSize + i / BoxSize;
                 for (int q = 0; q < GridSide; ++q) {
                     const int16_t cell = UnitCells[box][q][1];
@@ -120,15 +126,10 @@ int16_t FindLockedInBoxes() {
         }
         for (int pass = 0; pass < 2; ++pass) {  // columns, then rows
             const CandidateSet* lines = pass == 0 ? inColumn : inRow;
-            for (int s = 1; s <= GridSide; ++s) {
-                const CandidateSet symbol = Bit(s);
-                int members = 0, line = 0;
-                for (int k = 0; k < BoxSize; ++k)
-                    if (lines[k] & symbol) {
-                        ++members;
-                        line = k;
-                    }
-                if (members != 1) continue;
+            for (CandidateSet rest = InExactlyOne(lines); rest; rest &= rest - 1) {
+                const CandidateSet symbol = Lowest(rest);
+                int line = 0;
+                while (!(lines[line] & symbol)) ++line;
                 for (int k = 0; k < GridSide; ++k) {
                     int16_t cell;
                     if (pass == 0) {
