@@ -53,7 +53,7 @@ import os, signal, statistics, subprocess, sys, time
 
 work, runs = sys.argv[1], int(sys.argv[2])
 prog = os.path.join(work, "prog", "tavimo")
-opened, first = [], []
+opened, first, seen = [], [], []
 for i in range(runs):
     audio = os.path.join(work, f"audio{i}.raw")
     env = dict(os.environ, SDL_DISKAUDIOFILE=audio)
@@ -70,8 +70,10 @@ for i in range(runs):
                 continue
         data = os.pread(fd, 1 << 20, offset)
         whole = len(data) // 2 * 2
-        if any(data[j] or data[j + 1] for j in range(0, whole, 2)):
+        hit = next((j for j in range(0, whole, 2) if data[j] or data[j + 1]), None)
+        if hit is not None:
             t_sound = time.monotonic_ns()
+            sound_at = offset + hit
         offset += whole
         if t_sound is None:
             time.sleep(0.0002)
@@ -87,13 +89,19 @@ for i in range(runs):
         print(f"run {i}: no sound within 10 s")
         continue
     opened.append((t_open - t0) / 1e6)
-    first.append((t_sound - t0) / 1e6)
-    print(f"run {i}: audio output opened at {opened[-1]:6.1f} ms, first sound sample at {first[-1]:6.1f} ms")
+    seen.append((t_sound - t0) / 1e6)
+    # The driver writes through a stdio buffer, so a sample shows in the file up to a few
+    # blocks after it was mixed; its place in the stream, at the driver's pace of one
+    # 256-frame block per 11 ms from the opening, says when it left the mixer.
+    first.append(min(seen[-1], opened[-1] + sound_at / 4 / 256 * 11))
+    print(f"run {i}: audio output opened at {opened[-1]:6.1f} ms, first sound sample mixed at "
+          f"{first[-1]:6.1f} ms (seen in the file at {seen[-1]:6.1f} ms)")
 
 if first:
     print(f"start to first sound sample: median {statistics.median(first):.1f} ms, "
           f"min {min(first):.1f} ms, max {max(first):.1f} ms over {len(first)} runs "
-          f"(audio output opened: median {statistics.median(opened):.1f} ms)")
+          f"(audio output opened: median {statistics.median(opened):.1f} ms; "
+          f"sample seen in the file: median {statistics.median(seen):.1f} ms)")
 else:
     sys.exit(1)
 EOF
