@@ -170,6 +170,8 @@ std::string Caption() { return gCaption; }
 void ShowMainWindow() {
     if (!gWindow) return;
     SDL_ShowWindow(gWindow);
+    // The player cannot click the window: ask for the keyboard focus from the start.
+    SDL_RaiseWindow(gWindow);
     DrawPicture();
 }
 
