@@ -276,6 +276,16 @@ int16_t FindForcedByTrial() {
         while (pointer <= cells && !Multi(Candidates[pointer])) ++pointer;
         if (pointer > cells) return 0;
         const int16_t open = static_cast<int16_t>(pointer++);
+        // A trial makes cells single only through a peer holding the tried symbol and one
+        // other. A candidate without such a peer gives a trial in which no other cell
+        // becomes single, so nothing can be forced by this open cell: its trials would all
+        // be undone without effect.
+        CandidateSet reachable = 0;
+        for (int i = 0; i < PeerCount; ++i) {
+            const CandidateSet c = Candidates[PeerOrder[open][i]];
+            if (Pair(c)) reachable |= c;
+        }
+        if (start[open] & ~reachable) continue;
         const int trials = Count(start[open]);
         CandidateSet rest = start[open];
         int agreeing = 0;
