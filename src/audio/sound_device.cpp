@@ -27,9 +27,9 @@ constexpr int32_t kErrBadArgument = 5;  // "Invalid procedure call or argument"
 
 // Handles carry the slot index (low bits) and a generation (high bits), so a stale handle
 // never reaches the sound that took its slot later.
-constexpr int kIndexBits = 20;
+constexpr int kIndexBits = 16;
 constexpr int32_t kIndexMask = (1 << kIndexBits) - 1;
-constexpr int32_t kGenerationMask = 0x7FF;
+constexpr int32_t kGenerationMask = 0x7FFF;
 
 // Positions are frames in 32.32 fixed point.
 constexpr int kFracBits = 32;

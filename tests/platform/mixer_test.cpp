@@ -172,6 +172,13 @@ TEST_F(MixerTest, ReleaseCutsTheSoundAtOnceAndItsHandleGoesDead) {
     sd::Release(zero);  // harmless
     sd::Release(keep);
     EXPECT_EQ(sd::ActiveBuffers(), 1);
+
+    // Nor does a handle from before ReleaseAll.
+    sd::ReleaseAll();
+    sd::SoundBuffer after = Make(std::vector<int16_t>(500, 3000));
+    EXPECT_NE(after, fresh);
+    sd::Play(fresh, false);
+    EXPECT_EQ(sd::GetStatus(after), 0);
 }
 
 TEST_F(MixerTest, SeveralSoundsSumWithClipping) {
