@@ -191,11 +191,12 @@ double DateSerial(const platform::LocalTime& t) {
 }
 
 bool DateOfSerial(double serial, int& day, int& month, int& year) {
-    // The years 100..9999; the time of day never changes the date, before 1900 either.
+    // The years 100..9999. The count runs straight on before 1900 too: -0.25 is 18:00 on
+    // 29 December 1899.
     const double first = static_cast<double>(DaysFromCivil(100, 1, 1) - kEpoch);
     const double last = static_cast<double>(DaysFromCivil(9999, 12, 31) - kEpoch);
     if (!std::isfinite(serial) || serial <= first - 1 || serial >= last + 1) return false;
-    CivilFromDays(static_cast<int64_t>(std::trunc(serial)) + kEpoch, year, month, day);
+    CivilFromDays(static_cast<int64_t>(std::floor(serial)) + kEpoch, year, month, day);
     return true;
 }
 

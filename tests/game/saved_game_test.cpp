@@ -1,0 +1,310 @@
+// The saved game: the file read byte by byte against its layout, round trips of both grid
+// sizes, the date in the codes, the refusal of damaged files, and replays of the fuzz corpus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "book/checks.h"
+#include "fuzz/reader_entries.h"
+#include "game/saved_game.h"
+#include "game_fixture.h"
+
+namespace gametest {
+namespace {
+
+using namespace mainGame;
+namespace fs = std::filesystem;
+
+int32_t I32At(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(b.at(at + i))) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+int16_t I16At(const std::string& b, size_t at) {
+    return static_cast<int16_t>(static_cast<uint8_t>(b.at(at)) | static_cast<uint8_t>(b.at(at + 1)) << 8);
+}
+double DoubleAt(const std::string& b, size_t at) {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(static_cast<uint8_t>(b.at(at + i))) << (8 * i);
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+void PutI32At(std::string& b, size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+void PutI16At(std::string& b, size_t at, int16_t v) {
+    b.at(at) = static_cast<char>(static_cast<uint16_t>(v) & 0xFF);
+    b.at(at + 1) = static_cast<char>(static_cast<uint16_t>(v) >> 8);
+}
+
+// Every other cell of the solved grid as a given; the rest empty.
+std::string HalfGiven(int box) {
+    std::string t = SolvedBookText(box);
+    const std::string symbols = "123456789ABCDEFG";
+    for (size_t n = 0; n < t.size(); ++n) t[n] = n % 2 ? '0' : symbols[static_cast<size_t>(t[n] - 'H')];
+    return t;
+}
+
+class SavedGameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        vplat::SetNow({2007, 12, 14, 15, 7, 30, 0});
+    }
+
+    // A game as the player leaves it: givens, a few entries, a level and the theme.
+    void StartGame(int box) {
+        StartGrid(box, HalfGiven(box));
+        puzzler::PuzzleCells[0] = "";  // a book puzzle never fills element 0
+        PlayerCells[0] = "";
+        PlayerCells[2] = "5";
+        PlayerCells[4] = box == 4 ? "G" : "9";
+        common::DifficultyLevel = 4;
+        common::CurrentTheme = "numbers/";
+    }
+
+    fs::path SavedPath() const { return Folder() / "saved.sds"; }
+
+    // What LoadSavedGame must overwrite, set to something else first.
+    static void ScrambleState() {
+        sudoku::BoxSize = 3;
+        sudoku::GridSide = 9;
+        sudoku::CellCount = 81;
+        common::DifficultyLevel = 0;
+        common::GameMode = 1;
+        common::CurrentTheme = "abc/";
+        puzzler::PuzzleCells.assign(82, "7");
+        PlayerCells.assign(82, "7");
+    }
+};
+
+TEST_F(SavedGameTest, FileHoldsEveryFieldAtItsOffset) {
+    StartGame(3);
+    ASSERT_TRUE(SaveGame());
+    const std::string b = ReadText(SavedPath());
+    ASSERT_EQ(b.size(), 715u);
+
+    EXPECT_EQ(I32At(b, 0), SaveKeyBase);
+    // 14 December 2007 is day 39430 after 30 December 1899; 15:07:30 is that part of a day.
+    EXPECT_NEAR(DoubleAt(b, 4), 39430.0 + (15 * 3600 + 7 * 60 + 30) / 86400.0, 1e-6);
+    EXPECT_EQ(static_cast<uint8_t>(b[12]), 4);
+    EXPECT_EQ(I16At(b, 13), 81);
+    EXPECT_EQ(I16At(b, 15), 3);
+    EXPECT_EQ(I16At(b, 17), 9);
+    EXPECT_EQ(I16At(b, 19), 8);
+    EXPECT_EQ(I16At(b, 21), 81);
+
+    const int32_t k = SaveKeyBase + 14 * 12 + 2007;
+    EXPECT_EQ(I32At(b, 23), 0);  // element 0 never filled
+    EXPECT_EQ(I32At(b, 27), 0);
+    for (int i = 1; i <= 81; ++i) {
+        const size_t at = 23 + 8 * static_cast<size_t>(i);
+        EXPECT_EQ(I32At(b, at), k - i + static_cast<uint8_t>(puzzler::PuzzleCells[i][0])) << "puzzle code " << i;
+        EXPECT_EQ(I32At(b, at + 4), k + i - static_cast<uint8_t>(PlayerCells[i][0])) << "player code " << i;
+    }
+    // "numbers/": eight characters, so K - 24, then K + each character code.
+    EXPECT_EQ(I32At(b, 31 + 8 * 81), k - 24);
+    for (size_t j = 0; j < 8; ++j) EXPECT_EQ(I32At(b, 35 + 8 * 81 + 4 * j), k + "numbers/"[j]);
+    // The cells are not in plain text.
+    EXPECT_EQ(b.find("numbers"), std::string::npos);
+}
+
+TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileGoes) {
+    for (int box : {3, 4}) {
+        SCOPED_TRACE(box);
+        StartGame(box);
+        common::DifficultyLevel = static_cast<uint8_t>(box == 3 ? 6 : 2);
+        const auto puzzle = puzzler::PuzzleCells;
+        auto player = PlayerCells;
+        ASSERT_TRUE(SaveGame());
+        EXPECT_EQ(fs::file_size(SavedPath()), box == 3 ? 715u : 2115u);
+        EXPECT_EQ(NamesSince().back(), "sounds\\saved.wav");
+
+        ScrambleState();
+        SavedGameFlag = true;
+        LoadSavedGame();
+        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_EQ(sudoku::BoxSize, box);
+        EXPECT_EQ(sudoku::GridSide, box * box);
+        EXPECT_EQ(sudoku::CellCount, box * box * box * box);
+        EXPECT_EQ(common::DifficultyLevel, box == 3 ? 6 : 2);
+        EXPECT_EQ(common::GameMode, 0);
+        EXPECT_EQ(common::CurrentTheme, "numbers/");
+        // Element 0, never filled, comes back as "0"; every cell as it was.
+        auto expectedPuzzle = puzzle;
+        expectedPuzzle[0] = "0";
+        player[0] = "0";
+        EXPECT_EQ(puzzler::PuzzleCells, expectedPuzzle);
+        EXPECT_EQ(PlayerCells, player);
+        EXPECT_FALSE(fs::exists(SavedPath()));
+        EXPECT_FALSE(common::FileExists("saved.sds", ""));
+    }
+}
+
+TEST_F(SavedGameTest, SameGridOnTwoDaysGivesOtherCodesAndBothLoad) {
+    StartGame(3);
+    const auto player = PlayerCells;
+    std::string files[2];
+    const platform::LocalTime days[2] = {{2007, 12, 14, 15, 7, 0, 0}, {2026, 3, 1, 0, 0, 0, 0}};
+    for (int d = 0; d < 2; ++d) {
+        vplat::SetNow(days[d]);
+        ASSERT_TRUE(SaveGame());
+        files[d] = ReadText(SavedPath());
+    }
+    ASSERT_EQ(files[0].size(), files[1].size());
+    for (int i = 1; i <= 81; ++i) EXPECT_NE(I32At(files[0], 23 + 8 * i), I32At(files[1], 23 + 8 * i)) << i;
+    for (const std::string& f : files) {
+        WriteFile("saved.sds", f);
+        ScrambleState();
+        SavedGameFlag = true;
+        LoadSavedGame();
+        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_EQ(PlayerCells[2], "5");
+        EXPECT_EQ(PlayerCells[4], "9");
+        EXPECT_EQ(PlayerCells[1], player[1]);
+    }
+}
+
+TEST_F(SavedGameTest, DatesCountFromTheLastDaysOf1899) {
+    struct Case {
+        platform::LocalTime t;
+        double serial;
+    } cases[] = {
+        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
+        {{1900, 3, 1, 6, 0, 0, 0}, 61.25},
+        {{2000, 1, 1, 12, 0, 0, 0}, 36526.5},
+        {{2010, 1, 1, 0, 0, 0, 0}, 40179.0},
+        {{1899, 12, 29, 18, 0, 0, 0}, -0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.serial);
+        EXPECT_NEAR(DateSerial(c.t), c.serial, 1e-9);
+        int day = 0, month = 0, year = 0;
+        ASSERT_TRUE(DateOfSerial(DateSerial(c.t), day, month, year));
+        EXPECT_EQ(std::make_tuple(day, month, year), std::make_tuple(c.t.day, c.t.month, c.t.year));
+    }
+    int d, m, y;
+    EXPECT_FALSE(DateOfSerial(std::nan(""), d, m, y));
+    EXPECT_FALSE(DateOfSerial(1e300, d, m, y));
+    EXPECT_FALSE(DateOfSerial(3e6, d, m, y));
+}
+
+TEST_F(SavedGameTest, WrongKeyEndsTheProgramAfterErrorAndKeepsTheFile) {
+    StartGame(3);
+    ASSERT_TRUE(SaveGame());
+    std::string b = ReadText(SavedPath());
+    PutI32At(b, 0, SaveKeyBase + 1);
+    WriteFile("saved.sds", b);
+    SavedGameFlag = true;
+    EXPECT_THROW(LoadSavedGame(), vplat::ProgramEnded);
+    ASSERT_FALSE(vplat::Messages().empty());
+    EXPECT_EQ(vplat::Messages().back().text, "Error!");
+    EXPECT_EQ(ReadText(SavedPath()), b);
+}
+
+TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
+    StartGame(3);
+    ASSERT_TRUE(SaveGame());
+    const std::string good = ReadText(SavedPath());
+    const int32_t k = SaveKeyBase + 14 * 12 + 2007;
+    const size_t themeAt = 31 + 8 * 81;
+    const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+        {"key only", [](std::string& b) { b.resize(4); }},
+        {"cut in the cells", [](std::string& b) { b.resize(300); }},
+        {"cut in the theme", [](std::string& b) { b.resize(b.size() - 2); }},
+        {"box size 5", [](std::string& b) { PutI16At(b, 15, 5); }},
+        {"box size 4 with a 9x9 grid", [](std::string& b) { PutI16At(b, 15, 4); }},
+        {"upper index not the cell count", [](std::string& b) { PutI16At(b, 13, 80); }},
+        {"last index wrong", [](std::string& b) { PutI16At(b, 19, 9); }},
+        {"date not a number", [](std::string& b) { std::memset(&b[4], 0xFF, 8); }},
+        {"puzzle code above 255", [k](std::string& b) { PutI32At(b, 23 + 8 * 5, k - 5 + 300); }},
+        {"player code below 0", [k](std::string& b) { PutI32At(b, 23 + 8 * 5 + 4, k + 5 + 1); }},
+        {"code of a letter no 9x9 grid has", [k](std::string& b) { PutI32At(b, 23 + 8 * 5, k - 5 + 'A'); }},
+        {"code of a space", [k](std::string& b) { PutI32At(b, 23 + 8 * 5 + 4, k + 5 - ' '); }},
+        {"negative theme length", [k, themeAt](std::string& b) { PutI32At(b, themeAt, k + 3); }},
+        {"theme longer than the file", [k, themeAt](std::string& b) { PutI32At(b, themeAt, k - 3 * 1000000); }},
+        {"theme we do not have", [k, themeAt](std::string& b) { PutI32At(b, themeAt + 4, k + 'N'); }},
+    };
+    for (const auto& [label, damage] : cases) {
+        SCOPED_TRACE(label);
+        std::string b = good;
+        damage(b);
+        WriteFile("saved.sds", b);
+        ScrambleState();
+        const uint32_t since = vplat::Clock();
+        SavedGameFlag = true;
+        LoadSavedGame();
+        EXPECT_FALSE(SavedGameFlag);
+        EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
+        EXPECT_EQ(ReadText(SavedPath()), b);
+        // Nothing of the damaged file reached the game.
+        EXPECT_EQ(common::GameMode, 1);
+        EXPECT_EQ(common::CurrentTheme, "abc/");
+        EXPECT_EQ(sudoku::BoxSize, 3);
+        EXPECT_EQ(PlayerCells[1], "7");
+    }
+    // And with no file at all.
+    fs::remove(SavedPath());
+    const uint32_t since = vplat::Clock();
+    SavedGameFlag = true;
+    LoadSavedGame();
+    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
+    EXPECT_TRUE(vplat::Messages().empty());
+}
+
+TEST_F(SavedGameTest, FailedWriteKeepsTheOldGameAndSaysSo) {
+    StartGame(3);
+    ASSERT_TRUE(SaveGame());
+    const std::string old = ReadText(SavedPath());
+    // A folder that refuses new files (root ignores permissions, so the test runs only
+    // where they hold).
+    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::remove);
+    std::ofstream probe(Folder() / "probe");
+    const bool enforced = !probe;
+    probe.close();
+    if (enforced) {
+        PlayerCells[2] = "6";
+        const uint32_t since = vplat::Clock();
+        EXPECT_FALSE(SaveGame());
+        ASSERT_FALSE(vplat::Messages().empty());
+        EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
+        EXPECT_TRUE(NamesSince(since).empty());  // no "saved"
+    }
+    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadText(SavedPath()), old);
+    // A saved game that is a folder cannot be replaced either: the same answer.
+    fs::remove(SavedPath());
+    fs::create_directories(SavedPath() / "x");
+    EXPECT_FALSE(SaveGame());
+    EXPECT_TRUE(fs::is_directory(SavedPath()));
+}
+
+// The committed fuzz corpus, replayed: every input passes the reader's checks, and the
+// well-formed seeds load.
+TEST_F(SavedGameTest, FuzzCorpusReplays) {
+    const fs::path corpus = fs::path(TAVIMO_SOURCE_DIR) / "tests/fuzz/corpus/saved_game";
+    fuzzentry::PrepareFolder(Folder().string());
+    int loaded = 0, files = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string bytes = ReadText(entry.path());
+        const std::string name = entry.path().filename().string();
+        const fuzzentry::Result r = fuzzentry::SavedGameInput(
+            Folder().string(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(r.fault, "") << name;
+        if (name.rfind("valid-", 0) == 0) {
+            EXPECT_EQ(r.outcome, fuzzentry::Outcome::Loaded) << name;
+        }
+        loaded += r.outcome == fuzzentry::Outcome::Loaded;
+        ++files;
+    }
+    EXPECT_GT(files, 0) << corpus;
+    EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace gametest
