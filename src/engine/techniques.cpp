@@ -151,24 +151,41 @@ int16_t FindHiddenSubsets() {
     int16_t result = 0;
     for (int kind : {1, 0, 2}) {  // rows, columns, boxes
         for (int u = 0; u < GridSide; ++u) {
-            // The tally of the unit, taken once: counts and the first four cells per symbol.
+            // The tally of the unit, taken once: which symbols occur exactly two, three or
+            // four times (counted with saturating bit-sliced counters), and the cells of
+            // those symbols in position order. Other symbols never join a group.
+            int16_t cellAt[kMaxSide];
+            CandidateSet maskAt[kMaxSide];
+            CandidateSet atLeast[6] = {};  // atLeast[k]: symbols seen k times or more (k <= 5)
+            for (int p = 0; p < GridSide; ++p) {
+                cellAt[p] = UnitCell(kind, u, p);
+                const CandidateSet m = maskAt[p] = Candidates[cellAt[p]] & FullSet;
+                atLeast[5] |= atLeast[4] & m;
+                atLeast[4] |= atLeast[3] & m;
+                atLeast[3] |= atLeast[2] & m;
+                atLeast[2] |= atLeast[1] & m;
+                atLeast[1] |= m;
+            }
+            const CandidateSet exactly[5] = {0, 0, atLeast[2] & ~atLeast[3], atLeast[3] & ~atLeast[4],
+                                             atLeast[4] & ~atLeast[5]};
+            const CandidateSet grouped = exactly[2] | exactly[3] | exactly[4];
+            if (!grouped) continue;
             int16_t count[kMaxSide + 1] = {};
             int16_t where[kMaxSide + 1][4] = {};
-            for (int p = 0; p < GridSide; ++p) {
-                const int16_t cell = UnitCell(kind, u, p);
-                for (CandidateSet rest = Candidates[cell] & FullSet; rest; rest &= rest - 1) {
+            for (int p = 0; p < GridSide; ++p)
+                for (CandidateSet rest = maskAt[p] & grouped; rest; rest &= rest - 1) {
                     const int s = std::countr_zero(rest) + 1;
-                    if (++count[s] <= 4) where[s][count[s] - 1] = cell;
+                    where[s][count[s]++] = cellAt[p];
                 }
-            }
             for (int n = 2; n <= 4; ++n) {
+                if (!exactly[n]) continue;
                 bool rejected = false;
                 // Groups in order of creation, keyed by their symbols' shared first cell.
                 int groups = 0;
                 int16_t groupSymbols[kMaxSide][kMaxSide];
                 int groupSize[kMaxSide] = {};
-                for (int s = 1; s <= GridSide; ++s) {
-                    if (count[s] != n) continue;
+                for (CandidateSet rest = exactly[n]; rest; rest &= rest - 1) {
+                    const int s = std::countr_zero(rest) + 1;
                     int g = 0;
                     while (g < groups && where[groupSymbols[g][0]][0] != where[s][0]) ++g;
                     if (g == groups) ++groups;
