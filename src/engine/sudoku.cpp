@@ -30,6 +30,7 @@ bool CellEmptied = false;
 ChangeLog Changes;
 int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
 int PeerCount = 0;
+int16_t UnitsOf[kMaxCells + 1][3] = {};
 }  // namespace detail
 
 using namespace detail;
@@ -128,6 +129,9 @@ void SetupGrid() {
                 }
             }
         PeerCount = count;
+        UnitsOf[cell][0] = static_cast<int16_t>(x);
+        UnitsOf[cell][1] = static_cast<int16_t>(y);
+        UnitsOf[cell][2] = static_cast<int16_t>(b);
     }
 }
 
@@ -255,24 +259,25 @@ bool HasEmptyCell() {
 // tally; neither can bring back a symbol a unit had already lost, and a cell solved now
 // can afterwards only be emptied, never changed.
 bool CannotBeSolved() {
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int u = 0; u < GridSide; ++u) {
-            CandidateSet all = 0, solved = 0, twice = 0;
-            for (int p = 0; p < GridSide; ++p) {
-                const int16_t cell = kind == 0 ? UnitCells[u][p][0]
-                                   : kind == 1 ? UnitCells[p][u][0]
-                                               : UnitCells[u][p][1];
-                const CandidateSet c = Candidates[cell];
-                if (c == 0) return true;
-                all |= c;
-                if (Single(c)) {
-                    twice |= solved & c;
-                    solved |= c;
-                }
+    CandidateSet all[3][kMaxSide] = {}, solved[3][kMaxSide] = {};
+    CandidateSet twice = 0;
+    for (int cell = 1; cell <= CellCount; ++cell) {
+        const CandidateSet c = Candidates[cell];
+        if (c == 0) return true;
+        const int16_t* unit = UnitsOf[cell];
+        const bool single = Single(c);
+        for (int k = 0; k < 3; ++k) {
+            all[k][unit[k]] |= c;
+            if (single) {
+                twice |= solved[k][unit[k]] & c;
+                solved[k][unit[k]] |= c;
             }
-            if ((all & FullSet) != FullSet || twice) return true;
         }
     }
+    if (twice) return true;
+    for (int k = 0; k < 3; ++k)
+        for (int u = 0; u < GridSide; ++u)
+            if ((all[k][u] & FullSet) != FullSet) return true;
     return false;
 }
 

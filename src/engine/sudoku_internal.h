@@ -15,6 +15,8 @@ extern std::array<char, kMaxCells + 1> ForeignChar;  // the character of a Forei
 // gone or the peer solved, so it would change nothing). PeerCount peers per cell.
 extern int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide];
 extern int PeerCount;
+// Column, row and box of each cell.
+extern int16_t UnitsOf[kMaxCells + 1][3];
 
 // Set when a cell's candidate string becomes empty. Nothing ever refills such a cell (only
 // ClearGrid and RestoreSnapshot do), so the grid can no longer be solved.
