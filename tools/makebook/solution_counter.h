@@ -84,6 +84,10 @@ inline Geometry MakeGeometry(int boxSize) {
     return g;
 }
 
+// Candidate bit sets per cell, room for the largest grid; kept on the stack, one per level
+// of the search.
+using Grid = std::array<uint16_t, 256>;
+
 // One search: candidate bit sets per cell, bit s-1 for the symbol with index s.
 struct Search {
     const Geometry* g = nullptr;
@@ -97,7 +101,7 @@ struct Search {
 
 namespace detail {
 
-inline bool LoadGrid(const Geometry& g, const std::string& text, std::vector<uint16_t>& grid) {
+inline bool LoadGrid(const Geometry& g, const std::string& text, Grid& grid) {
     if (static_cast<int>(text.size()) != g.cells) return false;
     for (int c = 0; c < g.cells; ++c) {
         const char ch = text[c];
@@ -112,27 +116,35 @@ inline bool LoadGrid(const Geometry& g, const std::string& text, std::vector<uin
     return true;
 }
 
-// Naked and hidden singles to a fixed point; false on a contradiction.
-inline bool Propagate(const Geometry& g, std::vector<uint16_t>& grid) {
+// Naked and hidden singles to a fixed point; false on a contradiction. Plain pointers in the
+// hot loops keep unoptimised (sanitizer) builds of the tests quick.
+inline bool Propagate(const Geometry& g, Grid& grid) {
+    uint16_t* cell = grid.data();
+    std::array<uint16_t, 256> cleared{};  // the single whose peers were already cleared
     bool changed = true;
     while (changed) {
         changed = false;
         for (int c = 0; c < g.cells; ++c) {
-            const uint16_t m = grid[c];
+            const uint16_t m = cell[c];
             if (m == 0) return false;
-            if (!std::has_single_bit(m)) continue;
-            for (int q : g.peers[c]) {
-                if (grid[q] & m) {
-                    if (grid[q] == m) return false;
-                    grid[q] &= static_cast<uint16_t>(~m);
+            if ((m & (m - 1)) != 0 || cleared[c] == m) continue;
+            cleared[c] = m;
+            const int16_t* peer = g.peers[c].data();
+            const int16_t* last = peer + g.peers[c].size();
+            for (; peer != last; ++peer) {
+                uint16_t& q = cell[*peer];
+                if (q & m) {
+                    if (q == m) return false;
+                    q = static_cast<uint16_t>(q & ~m);
                     changed = true;
                 }
             }
         }
-        for (const auto& unit : g.units) {
+        for (int u = 0; u < 3 * g.side; ++u) {
+            const int16_t* unit = g.units[u].data();
             uint16_t once = 0, twice = 0;
             for (int i = 0; i < g.side; ++i) {
-                const uint16_t m = grid[unit[i]];
+                const uint16_t m = cell[unit[i]];
                 twice |= once & m;
                 once |= m;
             }
@@ -140,10 +152,10 @@ inline bool Propagate(const Geometry& g, std::vector<uint16_t>& grid) {
             const uint16_t lone = once & static_cast<uint16_t>(~twice);
             if (!lone) continue;
             for (int i = 0; i < g.side; ++i) {
-                uint16_t& m = grid[unit[i]];
+                uint16_t& m = cell[unit[i]];
                 const uint16_t hit = m & lone;
                 if (!hit) continue;
-                if (!std::has_single_bit(hit)) return false;  // two symbols need this one cell
+                if ((hit & (hit - 1)) != 0) return false;  // two symbols need this one cell
                 if (m != hit) {
                     m = hit;
                     changed = true;
@@ -155,7 +167,7 @@ inline bool Propagate(const Geometry& g, std::vector<uint16_t>& grid) {
 }
 
 // True when the search is over: the limit reached or the budget spent.
-inline bool Recurse(Search& s, std::vector<uint16_t>& grid) {
+inline bool Recurse(Search& s, Grid& grid) {
     const Geometry& g = *s.g;
     if (!Propagate(g, grid)) return false;
     int best = -1, bestCount = 99;
@@ -184,7 +196,7 @@ inline bool Recurse(Search& s, std::vector<uint16_t>& grid) {
     }
     for (int i = 0; i < n; ++i) {
         if (++s.nodes > s.budget && s.budget) return true;
-        std::vector<uint16_t> next = grid;
+        Grid next = grid;
         next[best] = choices[i];
         if (Recurse(s, next)) return true;
     }
@@ -202,7 +214,8 @@ inline int CountSolutions(Search& s, const Geometry& g, const std::string& text,
     s.g = &g;
     s.limit = limit;
     s.budget = nodeBudget;
-    std::vector<uint16_t> grid(g.cells, g.full);
+    Grid grid{};
+    std::fill(grid.begin(), grid.begin() + g.cells, g.full);
     if (!detail::LoadGrid(g, text, grid)) return 0;
     const bool over = detail::Recurse(s, grid);
     if (over && s.found < limit) return -1;
@@ -216,7 +229,8 @@ inline std::string RandomGrid(Search& s, const Geometry& g, Rng& rng, uint64_t n
     s.limit = 1;
     s.budget = nodeBudget;
     s.rng = &rng;
-    std::vector<uint16_t> grid(g.cells, g.full);
+    Grid grid{};
+    std::fill(grid.begin(), grid.begin() + g.cells, g.full);
     detail::Recurse(s, grid);
     s.rng = nullptr;
     return s.found == 1 ? s.solution : std::string();
