@@ -68,7 +68,6 @@ TEST_F(PlayTest, EveryKeyOfThePlayTableOnce) {
         {"F3", 4, 4, 0, k::F3, {}, false, 4, 4, [] { EXPECT_EQ(sound_device::GetVolume(ThemeLoop), -750); }},
         {"F4", 4, 4, 0, k::F4, {}, false, 4, 4, [] { EXPECT_EQ(sound_device::GetVolume(ThemeLoop), 0); }},
         {"Escape", 4, 4, 0, k::Escape, {}, false, 4, 4, [] { EXPECT_FALSE(GameRunning); }},
-        {"F7", 4, 4, 0, k::F7, {w + "invalid.wav@0"}, false, 4, 4, [] { EXPECT_TRUE(GameRunning); }},
         {"End", 4, 4, 0, k::End, {w + "scanning.wav@0", w + "column.wav@0", n + "5.wav@0", w + "beep0.wav@0",
                                   "numbers/5.wav@0"}, true, 4, 4, {}},
         {"comma", 4, 4, 0, k::Comma, {w + "scanning.wav@0", w + "column.wav@0"}, true, 4, 4, {}},

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(RunGameTest, UntimedRoadLostGameSolutionWalkedThenBack) {
     common::GameMode = 0;
-    RunWith({{3500, k::Right}, {4500, k::P}, {5500, k::F7}, {6500, k::Escape},  // play
+    RunWith({{3500, k::Right}, {4500, k::P}, {6500, k::Escape},  // play
              {10000, k::Enter},                                                 // yes, the solution
              {12000, k::Down}, {13000, k::F7}, {14000, k::D5}, {15000, k::Escape}});
     const std::vector<std::string> expected{
@@ -67,7 +67,6 @@ TEST_F(RunGameTest, UntimedRoadLostGameSolutionWalkedThenBack) {
         "cell@-2000",                                 // the top-left cell
         "cell@-1500",                                 // Right
         "sounds\\advanced.wav@0",                     // P
-        "sounds\\invalid.wav@0",                      // F7: saving is not available
         "sounds\\gameover.wav@0", "sounds\\incomplete.wav@0", "sounds\\sollution.wav@0",
         "system\\menu\\yesno\\title.wav@0", "system\\menu\\yesno\\item0.wav@0",
         "cell@-1500",                                 // the solution, where the cursor was
@@ -135,21 +134,6 @@ TEST_F(RunGameTest, NoPuzzleForTheLevelGoesBackWithoutAGameAndWritesNothing) {
         EXPECT_FALSE(SettingsWritten());
         EXPECT_FALSE(LogWritten());
         EXPECT_FALSE(GameRunning);
-    }
-}
-
-TEST_F(RunGameTest, SavedGamesAndCustomPuzzlesAreRefusedForNow) {
-    struct Case {
-        uint8_t mode;
-        bool resume;
-    };
-    for (const Case& c : {Case{2, false}, Case{99, false}, Case{0, true}}) {
-        common::GameMode = c.mode;
-        SavedGameFlag = c.resume;
-        RunWith({});
-        EXPECT_EQ(Summary(), std::vector<std::string>{"sounds\\invalid.wav@0"}) << int(c.mode);
-        EXPECT_FALSE(SavedGameFlag);
-        EXPECT_FALSE(SettingsWritten());
     }
 }
 
