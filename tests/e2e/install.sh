@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# cmake --install into a fresh prefix: one program folder lib/tavimo with everything the
+# game reads, a relative command link in bin, a desktop entry and its icon. The prefix is
+# then moved elsewhere and the installed command starts the game, which must sound and
+# end with exit 0 on Escape.
+#
+# Env: TAVIMO_BUILD (the configured and built build folder).
+set -u
+
+BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
+BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
+. "$(dirname "$0")/lib/harness.sh"
+need_tools cmake python3
+
+PREFIX="$WORK/prefix"
+if ! cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
+    cat "$WORK/install.log"
+    echo "FAIL: cmake --install failed"
+    exit 1
+fi
+
+LIB="$PREFIX/lib/tavimo"
+for f in tavimo README.md title.bmp tavimo.dat; do
+    [ -f "$LIB/$f" ] && pass "lib/tavimo/$f" || fail "lib/tavimo/$f is missing"
+done
+[ -x "$LIB/tavimo" ] || fail "lib/tavimo/tavimo is not executable"
+cmp -s "$LIB/README.md" "${TAVIMO_SOURCE:-$BUILD/..}/README.md" || fail "the installed README differs from the source"
+
+# The command: a relative link, so the prefix can move.
+LINK=$(readlink "$PREFIX/bin/tavimo")
+[ "$LINK" = "../lib/tavimo/tavimo" ] && pass "bin/tavimo -> $LINK" || fail "bin/tavimo links to \"$LINK\""
+
+DESKTOP="$PREFIX/share/applications/tavimo.desktop"
+if [ -f "$DESKTOP" ]; then
+    grep -qx '\[Desktop Entry\]' "$DESKTOP" || fail "the desktop entry has no [Desktop Entry] group"
+    grep -qx 'Type=Application' "$DESKTOP" || fail "the desktop entry is not an application"
+    grep -qx 'Exec=tavimo' "$DESKTOP" || fail "the desktop entry does not run tavimo"
+    ICON=$(sed -n 's/^Icon=//p' "$DESKTOP")
+    if [ -n "$ICON" ] && ls "$PREFIX"/share/icons/hicolor/*/apps/"$ICON".* >/dev/null 2>&1; then
+        pass "desktop entry with its icon \"$ICON\""
+    else
+        fail "no icon \"$ICON\" under share/icons/hicolor"
+    fi
+else
+    fail "share/applications/tavimo.desktop is missing"
+fi
+
+# A build that makes no recordings installs them only when it borrows another build's.
+if [ ! -e "$LIB/themes.des" ]; then
+    echo "SKIP: no recordings were installed; the installed program is not started"
+    finish
+fi
+for f in themes.des sounds/invalid.wav system/menu/logo.wav system/menu/main/item0.wav; do
+    [ -e "$LIB/$f" ] || fail "lib/tavimo/$f is missing"
+done
+
+# Moved as a whole, the installation still runs: the program finds its folder itself.
+need_tools Xvfb xdotool xwininfo
+mv "$PREFIX" "$WORK/moved"
+start_display
+if ! start_game "$WORK/moved/bin/tavimo" "$WORK/audio.raw"; then
+    fail "the installed program showed no window"
+    finish
+fi
+pass "the installed program shows its window"
+for _ in $(seq 100); do
+    [ "$(peak "$WORK/audio.raw")" -gt 300 ] && break
+    sleep 0.1
+done
+[ "$(peak "$WORK/audio.raw")" -gt 300 ] && pass "it sounds" || fail "the installed program stayed silent"
+press F12 3
+for _ in $(seq 20); do
+    press Escape 0.5
+    wait_end 10
+    [ "$CODE" != timeout ] && break
+done
+[ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
+finish
