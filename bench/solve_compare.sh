@@ -43,7 +43,7 @@ best_time() {
 }
 
 printf "%-26s %8s | %-22s | %-22s\n" "set" "puzzles" "tavimo solve: s solved" "qqwing --solve: s solved"
-total_t=0; total_q=0
+total_t=0; total_t9=0; total_q=0
 for file in pe096_sudoku.txt qqwing_simple.sdm qqwing_easy.sdm qqwing_intermediate.sdm qqwing_expert.sdm \
             norvig_top95.txt norvig_hardest.txt top1465.sdm exemplars-1.0.txt 16x16_minimal100.txt; do
     [ -f "$PUZZLES/$file" ] || continue
@@ -58,7 +58,9 @@ for file in pe096_sudoku.txt qqwing_simple.sdm qqwing_easy.sdm qqwing_intermedia
         q=$(best_time "qqwing --solve --one-line" "$input" "$WORK/q.out")
         qsolved=$(grep -cE '^[1-9]{81}$' "$WORK/q.out")
         total_q=$(awk -v a="$total_q" -v b="$q" 'BEGIN { print a + b }')
+        total_t9=$(awk -v a="$total_t9" -v b="$t" 'BEGIN { print a + b }')
     fi
     printf "%-26s %8d | %8s %13s | %8s %13s\n" "$file" "$count" "$t" "$solved" "$q" "$qsolved"
 done
-printf "%-26s %8s | %8s %13s | %8s\n" "total (9x9 and 16x16)" "" "$total_t" "" "$total_q"
+printf "%-26s %8s | %8s %13s | %8s\n" "total, sets both solved" "" "$total_t9" "" "$total_q"
+printf "%-26s %8s | %8s\n" "total, every set" "" "$total_t"
