@@ -11,6 +11,7 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "game/game_internal.h"
+#include "game/saved_game.h"
 #include "input/actions.h"
 #include "input/keyboard.h"
 
@@ -157,9 +158,9 @@ void HandleGameKeys() {
         AnnounceCursor();
     }
     if (a.EndGame) GameRunning = false;
-    if (a.Save && !SolutionView) {
-        // Saving a game comes with the saved-game module; until then F7 is refused.
-        PlayFromStart(common::InvalidSound, 0, false);
+    if (a.Save && !SolutionView && SaveGame()) {
+        SavedGameFlag = true;
+        GameRunning = false;
     }
     if (a.ScanColumn) ScanColumn(CursorX);
     if (a.ScanRegion) ScanRegion(RegionOf(CursorX, CursorY));

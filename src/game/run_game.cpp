@@ -12,6 +12,8 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "game/game_internal.h"
+#include "game/custom_puzzle.h"
+#include "game/saved_game.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
 
@@ -30,8 +32,7 @@ bool PuzzleServed() {
     return true;
 }
 
-// Book games only. Saved games (resume, F7) and custom puzzles (modes 2 and 99) come with
-// their own module; until it is in, RunGame refuses them before anything is set up.
+// Book games (modes 0 and 1).
 bool SetUpBookGame() {
     puzzler::InitPuzzleBook();
     sudoku::SetupGrid();
@@ -43,15 +44,34 @@ bool SetUpBookGame() {
     return true;
 }
 
+// The saved game, resumed untimed; false when there is none to play (the player was told).
+bool ResumeSavedGame() {
+    LoadSavedGame();
+    if (!SavedGameFlag) return false;
+    puzzler::InitPuzzleBook();
+    sudoku::SetupGrid();
+    SavedGameFlag = false;
+    return true;
+}
+
+// A custom puzzle from its file; false when the file cannot be played (the player was told).
+bool SetUpCustomGame() {
+    if (!LoadCustomPuzzle()) return false;
+    common::SaveSettings();
+    PlayerCells = puzzler::PuzzleCells;
+    return true;
+}
+
 }  // namespace
 
 void RunGame() {
-    if (SavedGameFlag || common::GameMode == kCustom || common::GameMode == kMaking) {
-        SavedGameFlag = false;
-        PlayFromStart(common::InvalidSound, 0, false);
-        return;
-    }
-    if (!SetUpBookGame()) {
+    if (common::GameMode == kMaking) {
+        NewBlankPuzzle();
+    } else if (SavedGameFlag) {
+        if (!ResumeSavedGame()) return;
+    } else if (common::GameMode == kCustom) {
+        if (!SetUpCustomGame()) return;
+    } else if (!SetUpBookGame()) {
         // Nothing to play: back to the main menu, nothing written.
         PlayFromStart(common::InvalidSound, 0, false);
         return;
@@ -82,7 +102,8 @@ void RunGame() {
         }
     }
 
-    common::SaveSettings();
+    if (common::GameMode == kMaking) SaveCustomPuzzle();
+    else common::SaveSettings();
     common::FadeOut(ThemeLoop);
 }
 

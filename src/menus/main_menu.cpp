@@ -49,11 +49,8 @@ bool StartGame() {
     common::Announcement("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav");
     RestoreMenuLoop();
     if (common::GameMode == 2) {
-        // Choosing a custom puzzle file is not in the game yet: answer as the choice does
-        // for an empty puzzle folder, and reopen the main menu.
-        mainGame::CustomPuzzleFile = "";
-        PlayInvalidSound();
-        return false;
+        CustomPuzzleMenu();
+        return !mainGame::CustomPuzzleFile.empty();
     }
     // A grid size chosen before an Escape in the difficulty menu stays set.
     if (!AskGridSize()) return false;
@@ -103,8 +100,10 @@ void MainMenu() {
                 }
                 break;
             case kMakePuzzle:
-                // Making a custom puzzle is not in the game yet.
-                PlayInvalidSound();
+                if (AskGridSize()) {
+                    common::GameMode = 99;
+                    stay = false;
+                }
                 break;
             case kStereoDemo:
                 StereoDemo();
