@@ -137,6 +137,34 @@ x.XCloseDisplay(d)
 EOF
 }
 
+# Colours of a few points of window $1 that only the title picture gives them: the accent
+# bar, the background beside the name, an empty cell of the grid.
+picture_ok() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XGetPixel.restype = ctypes.c_ulong
+x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+d = x.XOpenDisplay(None)
+img = x.XGetImage(d, int(sys.argv[1]), 0, 0, 525, 240, 0xFFFFFFFF, 2)  # ZPixmap
+if not img:
+    sys.exit("cannot read the window")
+points = {(100, 2): (236, 170, 60), (10, 60): (18, 30, 58), (365, 32): (250, 248, 240)}
+bad = []
+for (px, py), want in points.items():
+    p = x.XGetPixel(img, px, py)
+    got = ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+    if any(abs(a - b) > 8 for a, b in zip(got, want)):
+        bad.append(f"({px},{py}) is {got}, not {want}")
+sys.exit("; ".join(bad))
+EOF
+}
+
 # Waits for process $1 to end (at most $2 tenths of a second); its exit code in CODE,
 # or CODE=timeout.
 wait_end() {
@@ -167,6 +195,12 @@ fi
 pass "window captioned \"$CAPTION\""
 SIZE=$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$SIZE" = "525x240" ] && pass "window is 525x240" || fail "window is $SIZE, not 525x240"
+PICTURE=""
+for _ in $(seq 30); do
+    PICTURE=$(picture_ok "$WINDOW" 2>&1) && break
+    sleep 0.1
+done
+[ -z "$PICTURE" ] && pass "window shows the title picture" || fail "title picture: $PICTURE"
 
 # 2. Sound reaches the output (the logo plays at start-up).
 LOUD=0

@@ -154,8 +154,9 @@ bool CreateMainWindow(int width, int height) {
     if (SDL_GetWindowWMInfo(gWindow, &info) && info.subsystem == SDL_SYSWM_X11)
         gDisplayFd = ConnectionNumber(info.info.x11.display);
 #endif
-    std::string picture = ProgramFolder() + "/title.bmp";
-    gPicture = SDL_LoadBMP(picture.c_str());
+    // Without its picture the window is a plain colour; the game itself needs none.
+    const std::string picture = ProgramFolder() + "/title.bmp";
+    if (SDL_RWops* file = SDL_RWFromFile(picture.c_str(), "rb")) gPicture = SDL_LoadBMP_RW(file, 1);
     if (!gPicture) std::fprintf(stderr, "tavimo: no title picture: %s\n", SDL_GetError());
     return true;
 }
