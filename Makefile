@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth xdotool x11-utils flite espeak-ng sox libsox-fmt-all festival festvox-us-slt-hts \
-           clang libclang-rt-14-dev qqwing
+           clang libclang-rt-14-dev python3
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -53,7 +53,10 @@ test-asan: build-asan build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
 
+# The engine's benchmark runs Debian's qqwing solver beside ours on the same input.
 bench: deps
+	@dpkg-query -W -f='$${Status}' qqwing 2>/dev/null | grep -q "install ok installed" || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends qqwing)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVIMO_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
