@@ -26,6 +26,7 @@ namespace detail {
 int16_t LastIndex = 0;
 CandidateSet FullSet = 0;
 std::array<char, kMaxCells + 1> ForeignChar{};
+std::array<CandidateSet, kMaxCells + 1> ClueSet{};
 bool CellEmptied = false;
 ChangeLog Changes;
 int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
@@ -98,6 +99,7 @@ void SetupGrid() {
     SavedCandidates.fill(0);
     PendingCells.fill(0);
     ForeignChar.fill(0);
+    ClueSet.fill(0);
     for (auto& g : Givens) g.clear();
 
     for (int x = 0; x < GridSide; ++x)
@@ -140,10 +142,19 @@ void ClearGrid() {
         Givens[n].clear();
         Candidates[n] = FullSet;
         ForeignChar[n] = 0;
+        ClueSet[n] = 0;
     }
 }
 
-void SetGiven(int16_t cell, const std::string& symbol) { Givens[cell] = symbol; }
+void SetGiven(int16_t cell, const std::string& symbol) {
+    Givens[cell] = symbol;
+    // What the solved test demands of the cell: its clue, when the clue is one character.
+    ClueSet[cell] = 0;
+    if (symbol.size() == 1) {
+        const int16_t s = SymbolIndex(symbol[0]);
+        ClueSet[cell] = s ? Bit(s) : ForeignSymbol;
+    }
+}
 
 void RemoveCandidate(int16_t target, int16_t source) {
     CandidateSet& t = Candidates[target];
@@ -205,13 +216,16 @@ void ApplyGivens() {
     }
 }
 
-// Every cell holds exactly one symbol of SymbolSet and every column, row and box holds
-// each symbol once. (Checking the columns alone would pass a grid whose rows or boxes
-// repeat a symbol.)
+// Every cell holds exactly one symbol of SymbolSet, every column, row and box holds each
+// symbol once, and every cell keeps its clue. (Checking the columns alone would pass a grid
+// whose rows or boxes repeat a symbol; and a clue that conflicts with earlier ones is
+// skipped by ApplyGivens when its cell is already reduced, so without the last rule such
+// a puzzle could come back "solved" with that clue overwritten.)
 int16_t IsSolved() {
     for (int n = 1; n <= CellCount; ++n) {
         CandidateSet c = Candidates[n];
         if (!Single(c) || !(c & FullSet)) return 0;
+        if (ClueSet[n] && c != ClueSet[n]) return 0;
     }
     for (int u = 0; u < GridSide; ++u) {
         CandidateSet column = 0, row = 0, box = 0;

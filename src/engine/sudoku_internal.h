@@ -10,6 +10,7 @@ namespace sudoku::detail {
 extern int16_t LastIndex;           // GridSide - 1
 extern CandidateSet FullSet;        // every symbol of SymbolSet
 extern std::array<char, kMaxCells + 1> ForeignChar;  // the character of a ForeignSymbol cell
+extern std::array<CandidateSet, kMaxCells + 1> ClueSet;  // each cell's one-character clue, 0 if none
 // The peers AssignCell visits for each cell, in its order: the box, then the column, then
 // the row, each peer at its first visit only (a second visit of a peer finds the symbol
 // gone or the peer solved, so it would change nothing). PeerCount peers per cell.

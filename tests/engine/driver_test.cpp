@@ -42,6 +42,9 @@ TEST(Driver, IsSolvedChecksEveryCellAndEveryUnit) {
         {"a column holds a symbol twice", 3, [] { Put(4, 4, Text(4, 5)); }, 0},
         {"a cell with two candidates", 3, [] { Put(8, 8, Text(8, 8) + (Text(8, 8) == "1" ? "2" : "1")); }, 0},
         {"an empty cell", 4, [] { Put(15, 0, ""); }, 0},
+        // A valid grid that does not keep a clue.
+        {"a clue overwritten", 3, [] { SetGiven(Cell(2, 2), Text(2, 2) == "1" ? "2" : "1"); }, 0},
+        {"clues kept", 3, [] { SetGiven(Cell(2, 2), Text(2, 2)); }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,13 +84,17 @@ TEST(Driver, AClueOnACellAlreadyReducedIsSkipped) {
 }
 
 TEST(Driver, ConflictingOrForeignCluesFailTheSolve) {
-    // A full grid whose top-left clue repeats the symbol of its right neighbour. The first
-    // clue applied is the wrong one, so the rest cannot be completed around it.
-    std::string conflict = ValidSolution(3);
-    conflict[0] = conflict[1];
-    LoadPuzzle(conflict);
-    EXPECT_EQ(SolvePuzzle(), 0);
-    EXPECT_EQ(PendingCells[0], 0);
+    // A full grid with one clue repeating a symbol of its row. At the first cell the wrong
+    // clue is applied first. At the last cell the clue is never applied: the cascade of
+    // the others has already filled the cell with the right symbol, so the grid is valid,
+    // but it does not keep the clue, and the puzzle has no solution.
+    for (int cell : {0, 80}) {
+        std::string conflict = ValidSolution(3);
+        conflict[cell] = conflict[cell == 0 ? 1 : 79];
+        LoadPuzzle(conflict);
+        EXPECT_EQ(SolvePuzzle(), 0) << "conflicting clue at " << cell;
+        EXPECT_EQ(PendingCells[0], 0);
+    }
 
     // A clue that is no symbol of the grid stays as it was given, and the grid is not solved.
     std::string puzzle = ValidSolution(3);
