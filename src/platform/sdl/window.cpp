@@ -97,10 +97,12 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
-// Everything that is waiting: window events, keys, requests to come to the front.
-void HandlePending() {
+void HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void HandleRaiseRequests() {
     while (platform::sdl::TakeRaiseRequest()) BringToFront();
 }
 
@@ -181,19 +183,24 @@ void PumpMessages() {
         SDL_Delay(1);
         return;
     }
-    HandlePending();
+    HandleEvents();
     // Then wait at most 1 ms for the next event, so that the busy loops do not burn a core.
     // On X the wait is a poll of the server connection and of the raise socket: the same
-    // wait as SDL's own, without the extra passes over the queue that cost as much again.
+    // wait as SDL's own, without its extra passes over the queue, which cost as much again.
     if (gDisplayFd >= 0) {
         pollfd fds[2] = {{gDisplayFd, POLLIN, 0}, {sdl::RaiseRequestFd(), POLLIN, 0}};
-        if (poll(fds, fds[1].fd >= 0 ? 2 : 1, 1) > 0) HandlePending();
+        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+        if (poll(fds, count, 1) > 0) {
+            if (fds[0].revents) HandleEvents();
+            if (count == 2 && fds[1].revents) HandleRaiseRequests();
+        }
         return;
     }
+    HandleRaiseRequests();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 1)) {
         HandleEvent(e);
-        HandlePending();
+        HandleEvents();
     }
 }
 
