@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "app/player_files.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -91,9 +92,10 @@ bool CheckSolution(const std::string* cells, int boxSize) {
 }
 
 void WriteLog(const std::string& fileName, const std::string& text, bool replace) {
-    const std::string path = platform::ProgramFolder() + "/" + fileName;
+    // The player's folder: the program folder, or the data folder when that is read-only.
+    const std::string path = PlayerPath(fileName);
     bool ok = true;
-    if (FileExists(fileName, "") && replace) {
+    if (FileExists(fileName, PlayerFolder(fileName)) && replace) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
         ok = !ec;

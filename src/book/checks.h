@@ -12,7 +12,7 @@ bool RowsComplete(const std::string* cells, int boxSize);
 bool ColumnsComplete(const std::string* cells, int boxSize);
 bool BoxesComplete(const std::string* cells, int boxSize);
 // True when every row, column and box holds all the symbols; otherwise writes the grid
-// into "lostgame.log" in the program folder and returns false.
+// into "lostgame.log" in the player's folder (PlayerFolder) and returns false.
 bool CheckSolution(const std::string* cells, int boxSize);
 // The lost-game log text for the grid, without the final line end WriteLog adds.
 std::string LostGameText(const std::string* cells, int boxSize);
@@ -23,7 +23,7 @@ bool ColumnsComplete();
 bool BoxesComplete();
 bool CheckSolution();
 
-// Writes text and a final CR LF into fileName in the program folder, after deleting the
+// Writes text and a final CR LF into fileName in the player's folder, after deleting the
 // old file when replace is true. A failure only shows "Write log info error.".
 void WriteLog(const std::string& fileName, const std::string& text, bool replace);
 // True when at least one ordinary file in folder matches pattern ("*" and "?" wildcards);

@@ -220,6 +220,9 @@ TEST_F(ChecksTest, WriteLogAppendsOrReplaces) {
 
 TEST_F(ChecksTest, UnwritableLogOnlyShowsTheMessage) {
     vplat::SetProgramFolder(folder_ + "/missing");
+    // Nor can the player's data folder be made: it lies under a plain file.
+    std::ofstream(folder_ + "/plain") << "x";
+    vplat::SetDataFolder(folder_ + "/plain/data");
     Grid g = Solved(3);
     g.At(0, 0) = "0";
     EXPECT_FALSE(common::CheckSolution(g.cells, 3));
