@@ -32,6 +32,7 @@ ChangeLog Changes;
 int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
 int PeerCount = 0;
 int16_t UnitsOf[kMaxCells + 1][3] = {};
+int16_t UnitList[3][kMaxSide][kMaxSide] = {};
 }  // namespace detail
 
 using namespace detail;
@@ -116,6 +117,12 @@ void SetupGrid() {
             ++u;
         }
     }
+    for (int u = 0; u < GridSide; ++u)
+        for (int p = 0; p < GridSide; ++p) {
+            UnitList[0][u][p] = UnitCells[u][p][0];
+            UnitList[1][u][p] = UnitCells[p][u][0];
+            UnitList[2][u][p] = UnitCells[u][p][1];
+        }
     for (int cell = 1; cell <= CellCount; ++cell) {
         const int x = (cell - 1) / GridSide, y = (cell - 1) % GridSide;
         const int b = (x / BoxSize) * BoxSize + y / BoxSize;

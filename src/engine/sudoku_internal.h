@@ -16,6 +16,8 @@ extern std::array<CandidateSet, kMaxCells + 1> ClueSet;  // each cell's one-char
 // gone or the peer solved, so it would change nothing). PeerCount peers per cell.
 extern int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide];
 extern int PeerCount;
+// The cells of each unit in position order: [0] columns, [1] rows, [2] boxes.
+extern int16_t UnitList[3][kMaxSide][kMaxSide];
 // Column, row and box of each cell.
 extern int16_t UnitsOf[kMaxCells + 1][3];
 

@@ -13,13 +13,7 @@ using namespace detail;
 namespace {
 
 // Cells of unit u in position order: kind 0 columns, 1 rows, 2 boxes.
-inline int16_t UnitCell(int kind, int u, int p) {
-    switch (kind) {
-        case 0: return UnitCells[u][p][0];
-        case 1: return UnitCells[p][u][0];
-        default: return UnitCells[u][p][1];
-    }
-}
+inline int16_t UnitCell(int kind, int u, int p) { return UnitList[kind][u][p]; }
 
 inline int ColumnOf(int cell) { return (cell - 1) / GridSide; }
 inline int RowOf(int cell) { return (cell - 1) % GridSide; }
