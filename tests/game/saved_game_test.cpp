@@ -11,6 +11,7 @@
 #include "fuzz/reader_entries.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
+#include "menus/menu.h"
 
 namespace gametest {
 namespace {
@@ -282,6 +283,71 @@ TEST_F(SavedGameTest, FailedWriteKeepsTheOldGameAndSaysSo) {
     fs::create_directories(SavedPath() / "x");
     EXPECT_FALSE(SaveGame());
     EXPECT_TRUE(fs::is_directory(SavedPath()));
+}
+
+// Main menu item 3 (three Downs and Enter from item 0), then Escape when it reopens.
+void ScriptResume(uint32_t from) {
+    for (uint32_t i = 0; i < 3; ++i) vplat::Tap(common::keys::Down, from + 1000 * i);
+    vplat::Tap(common::keys::Enter, from + 3000);
+}
+
+TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
+    namespace k = common::keys;
+    WriteBook({{"4Hard", {HoledBookText(4, 3)}}});
+    common::GameMode = 1;
+    common::DifficultyLevel = 4;
+    sudoku::BoxSize = 4;
+    uint32_t start = vplat::Clock();
+    vplat::Tap(k::F7, start + 3500);
+    RunGame();
+    SettleKeys();
+    std::vector<std::string> heard = NamesSince(start);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\saved.wav"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\gameover.wav"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 0);
+    EXPECT_FALSE(SavedGameFlag);
+    ASSERT_EQ(fs::file_size(SavedPath()), 2115u);
+    const auto puzzle = puzzler::PuzzleCells;
+
+    // The main menu resumes it whatever size and mode were chosen since.
+    sudoku::BoxSize = 3;
+    ScriptResume(vplat::Clock() + 5000);
+    menu::MainMenu();
+    SettleKeys();
+    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_FALSE(app::QuitRequested);
+    EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
+
+    start = vplat::Clock();
+    vplat::Tap(k::Escape, start + 3500);
+    vplat::Tap(k::Escape, start + 9000);  // no to the solution
+    RunGame();
+    SettleKeys();
+    EXPECT_EQ(sudoku::BoxSize, 4);
+    EXPECT_EQ(common::GameMode, 0);
+    EXPECT_EQ(puzzler::PuzzleCells[1], puzzle[1]);
+    EXPECT_FALSE(fs::exists(SavedPath()));
+    // Untimed: no clock, judged and offered the solution like any untimed game.
+    heard = NamesSince(start);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\clock.wav"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\incomplete.wav"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 1);
+    common::GameMode = 1;
+    common::LoadSettings();
+    EXPECT_EQ(common::GameMode, 0);
+    EXPECT_EQ(common::DifficultyLevel, 4);
+
+    // Item 3 again: the invalid sound, and the menu stays until Escape.
+    start = vplat::Clock();
+    ScriptResume(start + 5000);
+    vplat::Tap(k::Escape, start + 11000);
+    menu::MainMenu();
+    SettleKeys();
+    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_TRUE(app::QuitRequested);
+    app::QuitRequested = false;
+    heard = NamesSince(start);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\invalid.wav"), 1);
 }
 
 // The committed fuzz corpus, replayed: every input passes the reader's checks, and the

@@ -1,0 +1,286 @@
+// Custom puzzles: file names, the file layout, making one in a game, never replacing one,
+// playing one, refusing damaged files, and replays of the fuzz corpus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "fuzz/reader_entries.h"
+#include "game/custom_puzzle.h"
+#include "game_fixture.h"
+
+namespace gametest {
+namespace {
+
+using namespace mainGame;
+namespace fs = std::filesystem;
+namespace k = common::keys;
+
+// The entries of a custom puzzle file: box size, then one character per element 0..CellCount,
+// each behind its 2-byte length 1.
+std::string UspBytes(int box, const std::string& cells) {
+    std::string b;
+    b += static_cast<char>(box);
+    b += '\0';
+    for (char c : "0" + cells) {
+        b += '\x01';
+        b += '\0';
+        b += c;
+    }
+    return b;
+}
+
+// The solved grid with every third cell empty, in symbols.
+std::string ThirdEmpty(int box) {
+    std::string t = SolvedBookText(box);
+    const std::string symbols = "123456789ABCDEFG";
+    for (size_t n = 0; n < t.size(); ++n) t[n] = n % 3 == 2 ? '0' : symbols[static_cast<size_t>(t[n] - 'H')];
+    return t;
+}
+
+class CustomPuzzleTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        WriteFile("system/savecust.wav", Wav(kWordMs));
+        for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWX"))
+            WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
+        WriteFile("system/initials/minus.wav", Wav(kNumberMs));
+        vplat::SetNow({2007, 12, 14, 15, 7, 0, 0});
+    }
+
+    // Taps keys at the given offsets from now, then runs the game to its end.
+    void RunWith(const std::vector<std::pair<uint32_t, uint8_t>>& taps) {
+        start_ = vplat::Clock();
+        for (const auto& [at, key] : taps) vplat::Tap(key, start_ + at);
+        RunGame();
+        SettleKeys();
+    }
+
+    // The spelled characters heard since `since`, as one string ("-" for minus).
+    std::string SpelledSince(uint32_t since) const {
+        std::string out;
+        for (const std::string& n : NamesSince(since)) {
+            if (n.rfind("system\\initials\\", 0) != 0) continue;
+            const std::string c = n.substr(16, n.size() - 16 - 4);
+            out += c == "minus" ? "-" : c;
+        }
+        return out;
+    }
+
+    static size_t Count(const std::vector<std::string>& v, const std::string& name) {
+        return static_cast<size_t>(std::count(v.begin(), v.end(), name));
+    }
+
+    std::vector<std::string> PuzzleFiles() const {
+        std::vector<std::string> out;
+        if (!fs::exists(Folder() / "puzzles")) return out;
+        for (const auto& e : fs::directory_iterator(Folder() / "puzzles")) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    uint32_t start_ = 0;
+};
+
+TEST_F(CustomPuzzleTest, NamesFollowTheDateAndTime) {
+    const std::pair<platform::LocalTime, const char*> cases[] = {
+        {{2007, 12, 14, 15, 7, 0, 0}, "14-12-07P7"},
+        {{2010, 1, 1, 0, 0, 0, 0}, "1-1-10A0"},
+        {{2099, 9, 30, 23, 59, 59, 999}, "30-9-99X59"},
+        {{2000, 10, 5, 12, 30, 0, 0}, "5-10-00M30"},
+    };
+    for (const auto& [t, name] : cases) EXPECT_EQ(CustomPuzzleName(t), name);
+}
+
+TEST_F(CustomPuzzleTest, MakingAndEndingAtOnceWritesAnEmptyPuzzleAndSpellsItsName) {
+    fs::remove_all(Folder() / "puzzles");  // the folder is made when it is missing
+    common::GameMode = 99;
+    sudoku::BoxSize = 3;
+    RunWith({{3500, k::Escape}});
+    ASSERT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
+    const std::string b = ReadText(Folder() / "puzzles" / "14-12-07P7.usp");
+    EXPECT_EQ(b.size(), 248u);
+    EXPECT_EQ(b, UspBytes(3, std::string(81, '0')));
+
+    const std::vector<std::string> heard = NamesSince(start_);
+    EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 0u);
+    EXPECT_EQ(Count(heard, "sounds\\sollution.wav"), 0u);
+    const auto said = std::find(heard.begin(), heard.end(), "system\\savecust.wav");
+    ASSERT_NE(said, heard.end());
+    EXPECT_EQ(SpelledSince(start_), "14-12-07P7");
+    EXPECT_FALSE(fs::exists(common::SettingsPath()));  // making a puzzle writes no settings
+
+    // Played, it is an empty grid with no givens.
+    common::GameMode = 2;
+    CustomPuzzleFile = "14-12-07P7.usp";
+    sudoku::BoxSize = 4;
+    RunWith({{3500, k::Escape}});
+    EXPECT_EQ(sudoku::CellCount, 81);
+    EXPECT_EQ(puzzler::PuzzleCells, std::vector<std::string>(82, "0"));
+}
+
+TEST_F(CustomPuzzleTest, EntriesGoIntoTheFileInCellOrder) {
+    common::GameMode = 99;
+    sudoku::BoxSize = 4;
+    // Right, then G: cell (1, 0) is cell number 17 of a 16x16 grid.
+    RunWith({{3500, k::Right}, {4500, k::G}, {6000, k::Escape}});
+    ASSERT_EQ(PuzzleFiles().size(), 1u);
+    const std::string b = ReadText(Folder() / "puzzles" / PuzzleFiles()[0]);
+    std::string cells(256, '0');
+    cells[16] = 'G';
+    EXPECT_EQ(b.size(), 773u);
+    EXPECT_EQ(b, UspBytes(4, cells));
+}
+
+TEST_F(CustomPuzzleTest, SavesInTheSameMinuteKeepEveryPuzzle) {
+    sudoku::BoxSize = 3;
+    NewBlankPuzzle();
+    std::vector<std::string> contents;
+    std::vector<std::string> spelled;
+    for (const char* symbol : {"1", "2", "3"}) {
+        PlayerCells[1] = symbol;
+        const uint32_t since = vplat::Clock();
+        SaveCustomPuzzle();
+        spelled.push_back(SpelledSince(since));
+        contents.push_back(UspBytes(3, symbol + std::string(80, '0')));
+    }
+    EXPECT_EQ(PuzzleFiles(), (std::vector<std::string>{"14-12-07P7-2.usp", "14-12-07P7-3.usp", "14-12-07P7.usp"}));
+    EXPECT_EQ(spelled, (std::vector<std::string>{"14-12-07P7", "14-12-07P7-2", "14-12-07P7-3"}));
+    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7.usp"), contents[0]);
+    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-2.usp"), contents[1]);
+    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-3.usp"), contents[2]);
+}
+
+TEST_F(CustomPuzzleTest, UnwritableFolderSaysSoAndSpellsNothing) {
+    WriteFile("puzzles", "not a folder");
+    sudoku::BoxSize = 3;
+    NewBlankPuzzle();
+    const uint32_t since = vplat::Clock();
+    SaveCustomPuzzle();
+    ASSERT_FALSE(vplat::Messages().empty());
+    EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
+    EXPECT_EQ(SpelledSince(since), "");
+    EXPECT_EQ(ReadText(Folder() / "puzzles"), "not a folder");
+}
+
+TEST_F(CustomPuzzleTest, APuzzleIsPlayedWithItsSymbolsAsGivensAtItsOwnSize) {
+    const std::string cells = ThirdEmpty(4);
+    WriteFile("puzzles/mine.usp", UspBytes(4, cells));
+    common::GameMode = 2;
+    CustomPuzzleFile = "mine.usp";
+    sudoku::BoxSize = 3;
+    // Cell (0, 2) is empty, (0, 0) a given: 5 on the given is refused.
+    RunWith({{3500, k::D5}, {5000, k::Escape}});
+    EXPECT_EQ(sudoku::BoxSize, 4);
+    EXPECT_EQ(sudoku::CellCount, 256);
+    ASSERT_EQ(puzzler::PuzzleCells.size(), 257u);
+    for (int n = 1; n <= 256; ++n) EXPECT_EQ(puzzler::PuzzleCells[n], std::string(1, cells[n - 1])) << n;
+    EXPECT_EQ(PlayerCells, puzzler::PuzzleCells);
+    const std::vector<std::string> heard = NamesSince(start_);
+    EXPECT_EQ(Count(heard, "sounds\\invalid.wav"), 1u);
+    // Judged like an untimed game, but no solution is offered.
+    EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 1u);
+    EXPECT_EQ(Count(heard, "sounds\\incomplete.wav"), 1u);
+    EXPECT_EQ(Count(heard, "sounds\\sollution.wav"), 0u);
+    EXPECT_TRUE(fs::exists(Folder() / "puzzles/mine.usp"));
+    EXPECT_TRUE(fs::exists(common::SettingsPath()));
+}
+
+TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
+    const std::string good = UspBytes(3, ThirdEmpty(3));
+    const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
+        {"empty", [](std::string& b) { b.clear(); }},
+        {"box size only", [](std::string& b) { b.resize(2); }},
+        {"one entry short", [](std::string& b) { b.resize(b.size() - 3); }},
+        {"last byte missing", [](std::string& b) { b.resize(b.size() - 1); }},
+        {"box size 5", [](std::string& b) { b[0] = 5; }},
+        {"box size 0x0103", [](std::string& b) { b[1] = 1; }},
+        {"entry of two characters", [](std::string& b) { b[2 + 3 * 5] = 2; }},
+        {"empty entry", [](std::string& b) { b[2 + 3 * 5] = 0; }},
+        {"entry length 257", [](std::string& b) { b[2 + 3 * 5 + 1] = 1; }},
+        {"not a symbol", [](std::string& b) { b[2 + 3 * 5 + 2] = 'x'; }},
+        {"a 16x16 symbol in a 9x9 grid", [](std::string& b) { b[2 + 3 * 5 + 2] = 'A'; }},
+    };
+    for (const auto& [label, damage] : cases) {
+        SCOPED_TRACE(label);
+        std::string b = good;
+        damage(b);
+        WriteFile("puzzles/bad.usp", b);
+        sudoku::BoxSize = 4;
+        sudoku::SetupGrid();
+        puzzler::PuzzleCells.assign(257, "7");
+        CustomPuzzleFile = "bad.usp";
+        Pump(1);  // apart from the case before
+        const uint32_t since = vplat::Clock();
+        EXPECT_FALSE(LoadCustomPuzzle());
+        EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invalid.wav"});
+        EXPECT_EQ(sudoku::BoxSize, 4);
+        EXPECT_EQ(sudoku::CellCount, 256);
+        EXPECT_EQ(puzzler::PuzzleCells, std::vector<std::string>(257, "7"));
+        EXPECT_EQ(ReadText(Folder() / "puzzles/bad.usp"), b);
+    }
+
+    // From the main menu's choice to RunGame: back at once, nothing played or written; the
+    // same for a file that went away after it was chosen.
+    for (const char* file : {"bad.usp", "gone.usp"}) {
+        Pump(1);
+        common::GameMode = 2;
+        CustomPuzzleFile = file;
+        RunWith({});
+        EXPECT_EQ(NamesSince(start_), std::vector<std::string>{"sounds\\invalid.wav"}) << file;
+        EXPECT_FALSE(fs::exists(common::SettingsPath()));
+    }
+}
+
+TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
+    common::GameMode = 99;
+    sudoku::BoxSize = 3;
+    RunWith({{3500, k::Down}, {4500, k::D7}, {6000, k::F7}});
+    ASSERT_TRUE(fs::exists(Folder() / "saved.sds"));
+    EXPECT_EQ(fs::file_size(Folder() / "saved.sds"), 715u);
+    EXPECT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
+    std::string cells(81, '0');
+    cells[1] = '7';
+    EXPECT_EQ(ReadText(Folder() / "puzzles/14-12-07P7.usp"), UspBytes(3, cells));
+    const std::vector<std::string> heard = NamesSince(start_);
+    const auto saved = std::find(heard.begin(), heard.end(), "sounds\\saved.wav");
+    const auto savecust = std::find(heard.begin(), heard.end(), "system\\savecust.wav");
+    ASSERT_NE(saved, heard.end());
+    EXPECT_GT(savecust, saved);
+    EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 0u);
+    EXPECT_FALSE(SavedGameFlag);
+
+    // The saved game has the entry and no givens.
+    SavedGameFlag = true;
+    LoadSavedGame();
+    ASSERT_TRUE(SavedGameFlag);
+    EXPECT_EQ(PlayerCells[2], "7");
+    EXPECT_EQ(std::count(puzzler::PuzzleCells.begin(), puzzler::PuzzleCells.end(), "0"), 82);
+}
+
+// The committed fuzz corpus, replayed: every input passes the reader's checks, and the
+// well-formed seeds load.
+TEST_F(CustomPuzzleTest, FuzzCorpusReplays) {
+    const fs::path corpus = fs::path(TAVIMO_SOURCE_DIR) / "tests/fuzz/corpus/custom_puzzle";
+    fuzzentry::PrepareFolder(Folder().string());
+    int loaded = 0, files = 0;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string bytes = ReadText(entry.path());
+        const std::string name = entry.path().filename().string();
+        const fuzzentry::Result r = fuzzentry::CustomPuzzleInput(
+            Folder().string(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(r.fault, "") << name;
+        if (name.rfind("valid-", 0) == 0) {
+            EXPECT_EQ(r.outcome, fuzzentry::Outcome::Loaded) << name;
+        }
+        loaded += r.outcome == fuzzentry::Outcome::Loaded;
+        ++files;
+    }
+    EXPECT_GT(files, 0) << corpus;
+    EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace gametest
