@@ -15,8 +15,6 @@ namespace {
 // Cells of unit u in position order: kind 0 columns, 1 rows, 2 boxes.
 inline int16_t UnitCell(int kind, int u, int p) { return UnitList[kind][u][p]; }
 
-inline int ColumnOf(int cell) { return (cell - 1) / GridSide; }
-inline int RowOf(int cell) { return (cell - 1) % GridSide; }
 
 // Removes one symbol from a cell as the line and pair techniques do: no length test, and
 // the cell is assigned at once when one candidate is left.
@@ -96,7 +94,7 @@ int16_t FindLockedInLines() {
                 const int box = kind == 0 ? (i / BoxSize) * BoxSize + d : d * BoxSize + i / BoxSize;
                 for (int q = 0; q < GridSide; ++q) {
                     const int16_t cell = UnitCells[box][q][1];
-                    if ((kind == 0 ? ColumnOf(cell) : RowOf(cell)) == i) continue;
+                    if (UnitsOf[cell][kind] == i) continue;  // in the line itself
                     if (TakeAway(cell, symbol)) result = -1;
                 }
             }
