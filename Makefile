@@ -54,6 +54,26 @@ test-asan: build-asan build
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
 
 # The engine's benchmark runs Debian's qqwing solver beside ours on the same input.
+# Each libFuzzer target for FUZZ_SECONDS over its committed corpus (tests/fuzz/corpus/NAME,
+# read only) and the inputs it found before (build-fuzz/corpus/NAME). Needs clang; the
+# whole core is instrumented so that coverage reaches the readers.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS    = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+FUZZ_TARGETS  = $(patsubst tests/fuzz/%.cpp,fuzz_%,$(wildcard tests/fuzz/*.cpp))
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIMO_FUZZ=ON \
+	  -DTAVIMO_TESTS=OFF -DTAVIMO_ASSETS=OFF -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  name=$${t#fuzz_}; work=$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$work; \
+	  seeds=tests/fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds || exit 1; \
+	done
+
 bench: deps
 	@dpkg-query -W -f='$${Status}' qqwing 2>/dev/null | grep -q "install ok installed" || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends qqwing)
