@@ -2,11 +2,11 @@
 #include "game/custom_puzzle.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/player_files.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "book/puzzler.h"
@@ -25,7 +25,7 @@ constexpr const char* kTitle = "Tavimo";
 // More names in one minute than anyone makes; past it saving gives up with a message.
 constexpr int kMaxSuffix = 9999;
 // The largest puzzle file is 773 bytes; a longer file is read only this far.
-constexpr std::streamsize kMaxFileBytes = 1 << 16;
+constexpr size_t kMaxFileBytes = 1 << 16;
 
 std::string PuzzleBytes() {
     std::string out;
@@ -67,7 +67,7 @@ void NewBlankPuzzle() {
 void SaveCustomPuzzle() {
     namespace fs = std::filesystem;
     const std::string stem = CustomPuzzleName(platform::Now());
-    const fs::path folder = common::ProgramPath(kFolder);
+    const fs::path folder = common::PlayerPath(kFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string bytes = PuzzleBytes();
@@ -89,14 +89,8 @@ void SaveCustomPuzzle() {
 
 bool LoadCustomPuzzle() {
     std::string bytes;
-    {
-        std::ifstream file(common::ProgramPath(std::string(kFolder) + "\\" + CustomPuzzleFile), std::ios::binary);
-        if (file) {
-            bytes.resize(static_cast<size_t>(kMaxFileBytes));
-            file.read(bytes.data(), kMaxFileBytes);
-            bytes.resize(static_cast<size_t>(file.gcount()));
-        }
-    }
+    // The folder the menu listed.
+    ReadFileStart(common::PlayerPath(kFolder) + "/" + CustomPuzzleFile, kMaxFileBytes, bytes);
     auto refuse = [] {
         PlayFromStart(common::InvalidSound, 0, false);
         return false;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/player_files.h"
 #include "app/settings.h"
 #include "audio/playback.h"
 #include "book/checks.h"
@@ -29,7 +31,7 @@ namespace {
 constexpr const char* kFileName = "saved.sds";
 constexpr const char* kTitle = "Tavimo";
 // Far beyond any saved game we write; a longer file is read only this far.
-constexpr std::streamsize kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
@@ -260,9 +262,22 @@ WriteResult WriteWholeFile(const std::string& path, const std::string& data, boo
     return WriteResult::Written;
 }
 
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
+    out.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    char chunk[4096];
+    while (out.size() < maxBytes && file) {
+        file.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - out.size())));
+        out.append(chunk, static_cast<size_t>(file.gcount()));
+    }
+    return !file.bad();
+}
+
 bool SaveGame() {
-    const double date = DateSerial(platform::Now());
-    int day, month, year;
+    const platform::LocalTime now = platform::Now();
+    const double date = DateSerial(now);
+    int day = now.day, month = now.month, year = now.year;
     DateOfSerial(date, day, month, year);
     // The reader takes the offset from the stored date, so it is taken from there here too.
     const int32_t key = ScrambleOffset(day, month, year);
@@ -292,7 +307,7 @@ bool SaveGame() {
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
 
     std::string error;
-    if (WriteWholeFile(common::ProgramPath(kFileName), out, true, error) != WriteResult::Written) {
+    if (WriteWholeFile(common::PlayerPath(kFileName), out, true, error) != WriteResult::Written) {
         platform::ShowMessage("The game could not be saved (" + error + ").", kTitle);
         return false;
     }
@@ -301,21 +316,15 @@ bool SaveGame() {
 }
 
 void LoadSavedGame() {
-    if (!common::FileExists(kFileName, "")) {
+    if (!common::FileExists(kFileName, common::PlayerFolder(kFileName))) {
         Unreadable();
         return;
     }
-    const std::string path = common::ProgramPath(kFileName);
+    const std::string path = common::PlayerPath(kFileName);
     std::string bytes;
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            Unreadable();
-            return;
-        }
-        bytes.resize(static_cast<size_t>(kMaxFileBytes));
-        file.read(bytes.data(), kMaxFileBytes);
-        bytes.resize(static_cast<size_t>(file.gcount()));
+    if (!ReadFileStart(path, kMaxFileBytes, bytes)) {
+        Unreadable();
+        return;
     }
     Reader in{bytes};
     int32_t signature;

@@ -38,4 +38,7 @@ enum class WriteResult { Written, Exists, Failed };
 // left alone (Exists). On Failed, error says why.
 WriteResult WriteWholeFile(const std::string& path, const std::string& data, bool replace, std::string& error);
 
+// Reads at most maxBytes from the start of the file at path; false when it cannot be opened.
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out);
+
 }  // namespace mainGame

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/player_files.h"
 #include "app/settings.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -92,7 +93,7 @@ void MainMenu() {
                 ThemeMenu();
                 break;
             case kResumeGame:
-                if (common::FileExists("saved.sds", "")) {
+                if (common::FileExists("saved.sds", common::PlayerFolder("saved.sds"))) {
                     mainGame::SavedGameFlag = true;
                     stay = false;
                 } else {

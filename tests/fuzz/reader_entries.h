@@ -40,6 +40,9 @@ struct Result {
 inline void PrepareFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     vplat::SetProgramFolder(folder);
+    // The player's files are looked for in the data folder first: one of our own, empty.
+    vplat::SetDataFolder((fs::path(folder) / "data").string());
+    fs::create_directories(fs::path(folder) / "data");
     fs::create_directories(fs::path(folder) / "sounds");
     const std::string wav = testwav::Pcm16(1, 22050, std::vector<int16_t>(22, 1000));  // 1 ms
     for (const char* name : {"invfile.wav", "invalid.wav"})

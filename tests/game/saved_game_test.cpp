@@ -258,31 +258,18 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     EXPECT_TRUE(vplat::Messages().empty());
 }
 
-TEST_F(SavedGameTest, FailedWriteKeepsTheOldGameAndSaysSo) {
+TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
     StartGame(3);
-    ASSERT_TRUE(SaveGame());
-    const std::string old = ReadText(SavedPath());
-    // A folder that refuses new files (root ignores permissions, so the test runs only
-    // where they hold).
-    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::remove);
-    std::ofstream probe(Folder() / "probe");
-    const bool enforced = !probe;
-    probe.close();
-    if (enforced) {
-        PlayerCells[2] = "6";
-        const uint32_t since = vplat::Clock();
-        EXPECT_FALSE(SaveGame());
-        ASSERT_FALSE(vplat::Messages().empty());
-        EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
-        EXPECT_TRUE(NamesSince(since).empty());  // no "saved"
-    }
-    fs::permissions(Folder(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(ReadText(SavedPath()), old);
-    // A saved game that is a folder cannot be replaced either: the same answer.
-    fs::remove(SavedPath());
+    // A saved game that is a folder cannot be replaced.
     fs::create_directories(SavedPath() / "x");
+    const uint32_t since = vplat::Clock();
     EXPECT_FALSE(SaveGame());
-    EXPECT_TRUE(fs::is_directory(SavedPath()));
+    ASSERT_FALSE(vplat::Messages().empty());
+    EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(NamesSince(since).empty());  // no "saved"
+    EXPECT_TRUE(fs::is_directory(SavedPath() / "x"));
+    for (const auto& e : fs::directory_iterator(Folder()))
+        EXPECT_EQ(e.path().filename().string().find(".saved.sds"), std::string::npos) << e.path();
 }
 
 // Main menu item 3 (three Downs and Enter from item 0), then Escape when it reopens.

@@ -46,7 +46,8 @@ protected:
     }
 
     // What was spoken, with each spelled name as one item in text ("-" for minus). The
-    // letters of one name follow each other closely; names are a key press apart.
+    // letters of one name follow each other at once; between two names the background is
+    // raised and lowered again (200 ms).
     Names Heard() const {
         Names out;
         uint32_t lastLetter = 0;
@@ -57,7 +58,7 @@ protected:
             if (p.name.rfind(prefix, 0) == 0) {
                 std::string c = p.name.substr(prefix.size(), p.name.size() - prefix.size() - 4);
                 if (c == "minus") c = "-";
-                if (!spelling || p.time - lastLetter > 500) out.push_back("spelled ");
+                if (!spelling || p.time - lastLetter > 150) out.push_back("spelled ");
                 out.back() += c;
                 spelling = true;
                 lastLetter = p.time;
@@ -124,9 +125,9 @@ TEST_F(CustomMenuTest, UpAndDownWrapOverTheNamesInOrder) {
 
 TEST_F(CustomMenuTest, EnterWhileTheFirstNameIsSpelledChoosesIt) {
     Puzzles({"14-12-07P7.usp", "15-12-07P7.usp"});
-    // The title takes 300 ms after the 100 ms duck, then a letter every 80 ms. The key is
-    // held until the menu polls again.
-    vplat::Tap(k::Enter, vplat::Clock() + 750, 400);
+    // The title takes 300 ms after the 100 ms duck, then a letter every 80 ms. The tap is
+    // over before the background is raised again and the menu polls: it still counts.
+    vplat::Tap(k::Enter, vplat::Clock() + 750, 30);
     menu::CustomPuzzleMenu();
     EXPECT_EQ(mainGame::CustomPuzzleFile, "14-12-07P7.usp");
     const Names heard = Heard();
@@ -143,6 +144,19 @@ TEST_F(CustomMenuTest, EscapeChoosesNothing) {
     Script({k::Down, k::Escape});
     menu::CustomPuzzleMenu();
     EXPECT_EQ(mainGame::CustomPuzzleFile, "");
+}
+
+TEST_F(CustomMenuTest, AQuickKeyThatCutsANameCountsOnce) {
+    Puzzles({"1-1-10A0.usp", "14-12-07P7.usp", "2-3-11B5.usp"});
+    // Down while the first name is spelled: the second is spelled, once; then Enter.
+    const uint32_t t = vplat::Clock();
+    vplat::Tap(k::Down, t + 600, 30);
+    vplat::Tap(k::Enter, t + 4000);
+    menu::CustomPuzzleMenu();
+    EXPECT_EQ(mainGame::CustomPuzzleFile, "14-12-07P7.usp");
+    const Names heard = Heard();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2], "spelled 14-12-07P7");
 }
 
 TEST_F(CustomMenuTest, OnlyTheFirst256FilesAreOffered) {
