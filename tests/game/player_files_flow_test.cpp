@@ -1,0 +1,91 @@
+// A game whose program folder cannot be written (as after a system-wide install): the saved
+// game, the custom puzzles and the lost-game log go to the per-user data folder, and the
+// main menu and the custom puzzle menu find them there. The folder is made unwritable with
+// a folder in place of the trial file, which binds root too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/player_files.h"
+#include "game/custom_puzzle.h"
+#include "game/saved_game.h"
+#include "game_fixture.h"
+#include "menus/menu.h"
+
+namespace gametest {
+namespace {
+
+using namespace mainGame;
+namespace fs = std::filesystem;
+namespace k = common::keys;
+
+class ReadOnlyProgramFolderTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        WriteFile("system/savecust.wav", Wav(kWordMs));
+        WriteFile("system/menu/custommenu.wav", Wav(kWordMs));
+        for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWX"))
+            WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
+        WriteFile("system/initials/minus.wav", Wav(kNumberMs));
+        vplat::SetNow({2007, 12, 14, 15, 7, 0, 0});
+        fs::create_directory(Folder() / common::kWriteProbe);
+        ASSERT_FALSE(common::ProgramFolderWritable());
+    }
+
+    fs::path Data() const { return Folder() / "data" / "tavimo"; }
+
+    static void RunWith(const std::vector<std::pair<uint32_t, uint8_t>>& taps) {
+        const uint32_t start = vplat::Clock();
+        for (const auto& [at, key] : taps) vplat::Tap(key, start + at);
+        RunGame();
+        SettleKeys();
+    }
+};
+
+TEST_F(ReadOnlyProgramFolderTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
+    WriteBook({{"3Easy", {HoledBookText(3, 3)}}});
+    common::GameMode = 0;
+    sudoku::BoxSize = 3;
+    RunWith({{3500, k::F7}});
+    EXPECT_TRUE(fs::exists(Data() / "saved.sds"));
+    EXPECT_FALSE(fs::exists(Folder() / "saved.sds"));
+    const auto puzzle = puzzler::PuzzleCells;
+
+    // Main menu item 3 finds it there and the game resumes from it.
+    const uint32_t from = vplat::Clock() + 5000;
+    for (uint32_t i = 0; i < 3; ++i) vplat::Tap(k::Down, from + 1000 * i);
+    vplat::Tap(k::Enter, from + 3000);
+    menu::MainMenu();
+    SettleKeys();
+    ASSERT_TRUE(SavedGameFlag);
+    RunWith({{3500, k::Escape}, {9000, k::Escape}});  // given up, no to the solution
+    EXPECT_EQ(puzzler::PuzzleCells[1], puzzle[1]);
+    EXPECT_FALSE(fs::exists(Data() / "saved.sds")) << "a resumed game is deleted";
+    EXPECT_TRUE(fs::exists(Data() / "lostgame.log"));
+    EXPECT_FALSE(fs::exists(Folder() / "lostgame.log"));
+    EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages().front().text;
+}
+
+TEST_F(ReadOnlyProgramFolderTest, CustomPuzzleIsMadeListedAndPlayedFromTheDataFolder) {
+    common::GameMode = 99;
+    sudoku::BoxSize = 4;
+    RunWith({{3500, k::Right}, {4500, k::G}, {6000, k::Escape}});
+    EXPECT_TRUE(fs::exists(Data() / "puzzles" / "14-12-07P7.usp"));
+    EXPECT_FALSE(fs::exists(Folder() / "puzzles"));
+
+    vplat::Tap(k::Enter, vplat::Clock() + 500);
+    menu::CustomPuzzleMenu();
+    SettleKeys();
+    ASSERT_EQ(CustomPuzzleFile, "14-12-07P7.usp");
+
+    common::GameMode = 2;
+    sudoku::BoxSize = 3;
+    RunWith({{3500, k::Escape}});
+    EXPECT_EQ(sudoku::BoxSize, 4);
+    EXPECT_EQ(puzzler::PuzzleCells[17], "G");
+    EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages().front().text;
+}
+
+}  // namespace
+}  // namespace gametest
