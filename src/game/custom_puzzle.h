@@ -1,5 +1,6 @@
 // Custom puzzles: made by the player on an empty grid, kept as "*.usp" files in the folder
-// "puzzles" of the program folder, and played later with their symbols as givens.
+// "puzzles" among the player's files (common::PlayerPath), and played later with their
+// symbols as givens.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The saved game: one interrupted game in "saved.sds" in the program folder, with its cells
+// The saved game: one interrupted game in "saved.sds" among the player's files, with its cells
 // and theme stored as offset codes so that the file does not show the puzzle in plain text.
 #pragma once
 
