@@ -46,6 +46,9 @@ bool AskGridSize() {
 
 // Item 0: speaks the mode, then asks what the mode needs. True when a game is to start.
 bool StartGame() {
+    // Making a puzzle is stored as mode 99, which the mode menu does not offer: start as an
+    // untimed game, as the mode menu does, rather than name a mode that has no sound.
+    if (common::GameMode == 99) common::GameMode = 0;
     DuckMenuLoop();
     common::Announcement("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav");
     RestoreMenuLoop();

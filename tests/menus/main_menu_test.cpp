@@ -162,19 +162,18 @@ TEST_F(MainMenuTest, ChoosingAnotherModeThenStarting) {
     EXPECT_EQ(Count(spoken, "system/menu/grid/title.wav"), 1);
 }
 
-TEST_F(MainMenuTest, CustomPuzzleItemsAnswerWithTheInvalidSound) {
-    // Mode 2 (a custom puzzle file) and item 4 (make one) are not in the game yet: each
-    // answers as an empty puzzle folder does, and the main menu reopens.
-    WriteStore("PMOD=2\n");
-    Script({Enter, Up, Up, Up, Enter, Escape});
+TEST_F(MainMenuTest, StartAfterMakingAPuzzleOffersABookGame) {
+    // Making a puzzle leaves mode 99 in the store; starting a game then is an untimed book game.
+    WriteStore("PMOD=99\n");
+    Script({Enter, Enter, Enter, Escape});  // start, 9x9, the stored level
     menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
-    EXPECT_EQ(mainGame::CustomPuzzleFile, "");
+    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(common::GameMode, 0);
+    EXPECT_EQ(sudoku::BoxSize, 3);
     const Names spoken = Spoken();
-    EXPECT_EQ(Count(spoken, "system/menu/mode/item2.wav"), 1);
-    EXPECT_EQ(Count(spoken, "sounds/invalid.wav"), 2);
-    EXPECT_EQ(Count(spoken, "system/menu/grid/title.wav"), 0);
-    EXPECT_EQ(common::GameMode, 2);
+    EXPECT_EQ(Count(spoken, "system/menu/mode/item0.wav"), 1);
+    EXPECT_EQ(Count(spoken, "system/menu/mode/item99.wav"), 0);
+    EXPECT_TRUE(vplat::Messages().empty());
 }
 
 TEST_F(MainMenuTest, ThemeMenuStartsAtTheFirstThemeAndWraps) {
@@ -249,7 +248,9 @@ TEST_F(MainMenuTest, StereoDemoWalksTheThemeFromLeftToRight) {
         EXPECT_EQ(p.name, "drums/" + std::to_string(i) + ".wav");
         EXPECT_EQ(panOf(p.buffer), 1000 * i - 5000);
         EXPECT_EQ(MenuLoopVolumeAt(p.time), -1500);
-        if (i > 1) EXPECT_EQ(p.time - plays[static_cast<size_t>(i - 1)].time, 250u);
+        if (i > 1) {
+            EXPECT_EQ(p.time - plays[static_cast<size_t>(i - 1)].time, 250u);
+        }
     }
     // Each number is cut off by the next one.
     for (int i = 1; i < 9; ++i) {
