@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix: one program folder lib/tavimo with everything the
 # game reads, a relative command link in bin, a desktop entry and its icon. The prefix is
-# then moved elsewhere and the installed command starts the game, which must sound and
+# then moved elsewhere and the installed command starts the game, which must sound, keep a
+# custom puzzle in the player's data folder when its own folder cannot be written, and
 # end with exit 0 on Escape.
 #
 # Env: TAVIMO_BUILD (the configured and built build folder).
@@ -68,7 +69,30 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ "$(peak "$WORK/audio.raw")" -gt 300 ] && pass "it sounds" || fail "the installed program stayed silent"
-press F12 3
+press F12 5
+
+# The installed folder as a system-wide install leaves it, not writable (a folder in place
+# of the trial file, which binds root too): a custom puzzle made now goes to the player's
+# data folder.
+mkdir "$WORK/moved/lib/tavimo/.tavimo-write-probe"
+press Up 1          # from the first item up to quit,
+press Up 1          # the stereo demonstration,
+press Up 1.2        # making a custom puzzle
+press Return 3      # the grid size
+press Return 5      # 9x9: an empty grid
+press Escape 0      # done: the puzzle is saved and its name spelled
+for _ in $(seq 150); do
+    ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
+    sleep 0.1
+done
+PUZZLES=$(ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp 2>/dev/null)
+if [ -n "$PUZZLES" ] && [ "$(file_size $PUZZLES)" = 248 ]; then
+    pass "a custom puzzle made in the read-only installation is in the data folder"
+else
+    fail "no 248-byte puzzle in $XDG_DATA_HOME/tavimo/puzzles"
+fi
+[ -e "$WORK/moved/lib/tavimo/puzzles" ] && fail "the game wrote into its installed folder"
+sleep 8             # the name spelled, the main menu opening again
 for _ in $(seq 20); do
     press Escape 0.5
     wait_end 10
