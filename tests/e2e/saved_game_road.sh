@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# A timed 16x16 game saved with F7 and resumed from the main menu, with the real program:
+# the mode menu set to timed, a game started, entries typed along the top row, F7. The saved
+# game must be a whole file holding those entries; main menu item 3 resumes it untimed and
+# removes it; an entry made after resuming, Escape, "no" to the solution, quit. The lost-game
+# log must show the saved grid with the new entry, the settings the untimed mode.
+#
+# Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings),
+# TAVIMO_SOURCE (the sources, for the puzzle book when the build has none).
+set -u
+
+BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
+BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
+. "$(dirname "$0")/lib/harness.sh"
+need_recordings "$BUILD"
+need_tools Xvfb xdotool xwininfo python3
+[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
+
+make_program_folder
+start_display
+STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
+
+# The player's file $1 where the game keeps it: the program folder, or the data folder.
+player_file() {
+    local folder
+    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
+        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
+    done
+    return 1
+}
+
+# Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 15 s.
+wait_for_file() {
+    for _ in $(seq 150); do
+        if player_file "$1" >/dev/null; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
+# while the menu's loop still fades in is not seen.
+quit_game() {
+    for _ in 1 2 3; do
+        press Escape 0
+        wait_end 40
+        [ "$CODE" != timeout ] && return
+    done
+}
+
+# The entries typed in the timed game: column x of the top row gets the xth symbol key.
+TYPED="A1G5B9C3"
+
+start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
+press F12 6         # the logo cut short; the main menu opens
+press Down 1.2      # game mode
+press Return 2.5    # the mode menu, at the untimed mode
+press Down 1.2      # timed
+press Return 2.5    # chosen; the main menu again
+press Return 3      # start: the timed mode is named, the grid size asked
+press Down 1.2      # 16x16
+press Return 2.5
+press Up 1.2        # from the first level round to the last, which gives the fewest symbols
+press Return 4      # the game's title and loop
+for ((i = 0; i < ${#TYPED}; i++)); do
+    key=${TYPED:i:1}
+    press "${key,,}" 0.5
+    [ "$i" -lt $((${#TYPED} - 1)) ] && press Right 0.5
+done
+press F7 0
+if wait_for_file saved.sds yes; then
+    SAVED=$(player_file saved.sds)
+    cp "$SAVED" "$WORK/saved.copy"
+    SIZE=$(file_size "$SAVED")
+    [ "$SIZE" = 2115 ] && pass "F7 wrote the saved game, 2115 bytes" || fail "the saved game has $SIZE bytes, not 2115"
+else
+    fail "F7 wrote no saved game"
+fi
+
+# The saved game decoded: the grid size, the entries typed (a given keeps its symbol), and
+# the empty cell nearest the top left corner, where the resumed game gets its entry.
+RESUME_AT=""
+if [ -f "$WORK/saved.copy" ]; then
+    RESULT=$(python3 - "$WORK/saved.copy" "$TYPED" "$WORK/saved.grid" <<'PY'
+import datetime, math, struct, sys
+path, typed, grid_out = sys.argv[1], sys.argv[2], sys.argv[3]
+data = open(path, 'rb').read()
+base, serial, level, upper, box, side, last, cells = struct.unpack_from('<idBhhhhh', data, 0)
+pos = struct.calcsize('<idBhhhhh')
+if base != 20070206: print("FAIL the saved game does not start with its signature"); sys.exit()
+if (box, side, last, cells, upper) != (4, 16, 15, 256, 256):
+    print("FAIL the saved game is not a 16x16 grid: %s" % ((box, side, last, cells, upper),)); sys.exit()
+day = datetime.date(1899, 12, 30) + datetime.timedelta(days=math.floor(serial))
+if day != datetime.date.today() and abs((day - datetime.date.today()).days) > 1:
+    print("FAIL the saved game is dated %s" % day); sys.exit()
+key = base + day.day * day.month + day.year
+given, player = ['0'] * (upper + 1), ['0'] * (upper + 1)
+for i in range(upper + 1):
+    g, p = struct.unpack_from('<ii', data, pos); pos += 8
+    if g: given[i] = chr(g - key + i)
+    if p: player[i] = chr(key + i - p)
+cell = lambda x, y: x * side + y + 1
+landed = 0
+for x, symbol in enumerate(typed):
+    n = cell(x, 0)
+    want = given[n] if given[n] != '0' else symbol
+    if player[n] != want:
+        print("FAIL column %d of the top row holds %r, not %r (given %r)" % (x, player[n], want, given[n])); sys.exit()
+    landed += given[n] == '0'
+if landed == 0:
+    print("FAIL every cell typed in was a given: nothing shows the entries were saved"); sys.exit()
+if any(given[n] != '0' and player[n] != given[n] for n in range(1, upper + 1)):
+    print("FAIL a given differs from the player's grid in the saved game"); sys.exit()
+empty = sorted((x + y, x, y) for x in range(side) for y in range(side) if player[cell(x, y)] == '0')
+with open(grid_out, 'w') as out:
+    for y in range(side):
+        out.write(''.join('-' if player[cell(x, y)] == '0' else player[cell(x, y)] for x in range(side)) + '\n')
+print("OK the saved game holds the %d entries typed in empty cells, the givens and the grid size" % landed)
+print("EMPTY %s" % ("%d %d" % empty[0][1:] if empty else ''))
+PY
+)
+    while read -r verdict text; do
+        case "$verdict" in
+            OK) pass "$text" ;;
+            EMPTY) RESUME_AT=$text ;;
+            *) fail "$text" ;;
+        esac
+    done <<<"$RESULT"
+fi
+
+# Back in the main menu (the saved sound, the game's loop faded out, the menu's loop faded
+# in, its name): item 3.
+sleep 9
+press Down 1.2
+press Down 1.2
+press Down 1.2
+press Return 0      # resume
+wait_for_file saved.sds no && pass "resuming removed the saved game" || fail "the saved game is still there after resuming"
+sleep 4             # the game's loop fades in
+# An entry in that empty cell: "C".
+if [ -n "$RESUME_AT" ]; then
+    read -r X Y <<<"$RESUME_AT"
+    for ((i = 0; i < X; i++)); do press Right 0.5; done
+    for ((i = 0; i < Y; i++)); do press Down 0.5; done
+    press c 0.8
+fi
+press Escape 5      # game over, incomplete, the solution question
+press Down 1.2      # no
+press Return 9      # the game's loop fades out, the main menu opens again
+quit_game
+[ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
+
+# The resumed game was the saved one: its lost grid is the saved grid with the new entry.
+LOG=$(player_file lostgame.log)
+if [ -n "$LOG" ] && [ -f "$WORK/saved.grid" ]; then
+    if [ -n "$RESUME_AT" ]; then
+        python3 - "$WORK/saved.grid" $RESUME_AT >"$WORK/expected.grid" <<'PY'
+import sys
+rows = open(sys.argv[1]).read().split()
+x, y = int(sys.argv[2]), int(sys.argv[3])
+rows[y] = rows[y][:x] + 'C' + rows[y][x + 1:]
+print('\n'.join(rows))
+PY
+    else
+        cp "$WORK/saved.grid" "$WORK/expected.grid"
+    fi
+    tr -d '\r' <"$LOG" | sed -n '3,18p' >"$WORK/lost.grid"
+    if head -n1 "$LOG" | grep -q "^Game Lost on " && cmp -s "$WORK/expected.grid" "$WORK/lost.grid"; then
+        pass "the resumed game was the saved one and took a new entry"
+    else
+        fail "the lost grid is not the saved grid with the new entry"
+        diff "$WORK/expected.grid" "$WORK/lost.grid"
+    fi
+else
+    fail "no lost-game log after the resumed game (or no saved grid to compare)"
+fi
+grep -qx 'PMOD=0' "$STORE" 2>/dev/null && pass "the resumed game was untimed" ||
+    fail "after the resumed game the settings hold $(grep PMOD "$STORE" 2>/dev/null)"
+[ "$(peak "$WORK/audio.raw")" -gt 300 ] && pass "the captured audio is not silent" || fail "the captured audio is silent"
+finish
