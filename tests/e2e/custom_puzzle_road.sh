@@ -24,6 +24,16 @@ STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 # The player's folder: the data folder when the game made its own there, else the program folder.
 player_folder() { [ -d "$XDG_DATA_HOME/tavimo" ] && echo "$XDG_DATA_HOME/tavimo" || echo "$PROG"; }
 
+# Waits until the command $1 succeeds, at most $2 tenths of a second.
+wait_until() {
+    for _ in $(seq "$2"); do
+        eval "$1" && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Escape in the main menu quits; pressed again while the game runs on, as a key that comes
 # while the menu's loop still fades in is not seen.
 quit_game() {
@@ -52,12 +62,7 @@ press Right 0.5
 press 9 0.5
 press Escape 0      # the puzzle is written and its name spelled
 PUZZLE=""
-for _ in $(seq 150); do
-    PUZZLE=$(ls "$(player_folder)"/puzzles/*.usp 2>/dev/null | head -n1)
-    [ -n "$PUZZLE" ] && break
-    kill -0 "$GAME" 2>/dev/null || break
-    sleep 0.1
-done
+wait_until 'PUZZLE=$(ls "$(player_folder)"/puzzles/*.usp 2>/dev/null | head -n1); [ -n "$PUZZLE" ]' 150
 if [ -n "$PUZZLE" ]; then
     cp "$PUZZLE" "$WORK/puzzle.copy"
     NAME=$(basename "$PUZZLE")
@@ -81,17 +86,23 @@ else
 fi
 
 # After the name is spelled, the game's loop fades out and the main menu opens again.
-sleep 13
+sleep 14
 press Down 1.2      # game mode
 press Return 2.5    # the mode menu, at the untimed mode
 press Up 1.2        # round to the last: custom puzzles
 press Return 2.5    # the main menu again
-press Return 7      # start: the mode is named, the custom puzzle menu spells the one name
-press Return 6      # chosen: the menu's loop fades out, the game's title and loop
+press Return 6      # start: the mode is named, the custom puzzle menu spells the one name
+press Return 0      # chosen
+# The game writes the settings as it sets up, after the menu's loop has faded out; then its
+# own loop fades in before it reads keys.
+wait_until '[ -f "$STORE" ]' 150 || fail "the custom game did not start"
+sleep 3.5
 press 1 0.6         # over the given 5: refused
 press Down 0.5
 press 4 0.8         # in the empty cell below it
-press Escape 9      # game over, incomplete; back to the main menu
+press Escape 0      # game over, incomplete: the grid is logged
+wait_until '[ -f "$(player_folder)/lostgame.log" ]' 100 || fail "giving up the custom game logged nothing"
+sleep 8             # the game's loop fades out, the main menu's fades in
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

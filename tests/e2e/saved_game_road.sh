@@ -39,6 +39,16 @@ wait_for_file() {
     return 1
 }
 
+# Waits until the command $1 succeeds, at most $2 tenths of a second.
+wait_until() {
+    for _ in $(seq "$2"); do
+        eval "$1" && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Escape in the main menu quits; pressed again while the game runs on, as a key that comes
 # while the menu's loop still fades in is not seen.
 quit_game() {
@@ -62,7 +72,11 @@ press Return 3      # start: the timed mode is named, the grid size asked
 press Down 1.2      # 16x16
 press Return 2.5
 press Up 1.2        # from the first level round to the last, which gives the fewest symbols
-press Return 4      # the game's title and loop
+press Return 0
+# The game writes the settings as it sets up, after the menu's loop has faded out; then its
+# own loop fades in before it reads keys.
+wait_until '[ -f "$STORE" ]' 150 || fail "the timed game did not start"
+sleep 3.5
 for ((i = 0; i < ${#TYPED}; i++)); do
     key=${TYPED:i:1}
     press "${key,,}" 0.5
@@ -145,9 +159,16 @@ if [ -n "$RESUME_AT" ]; then
     for ((i = 0; i < Y; i++)); do press Down 0.5; done
     press c 0.8
 fi
-press Escape 5      # game over, incomplete, the solution question
+press Escape 0      # game over, incomplete (the grid is logged), the solution question
+wait_until 'player_file lostgame.log >/dev/null' 100 || fail "giving up the resumed game logged nothing"
+sleep 2.5
+BEFORE=$(stat -c %i "$STORE" 2>/dev/null)
 press Down 1.2      # no
-press Return 9      # the game's loop fades out, the main menu opens again
+press Return 0
+# The settings are written anew as the game ends; then its loop fades out and the main
+# menu's fades in.
+wait_until '[ "$(stat -c %i "$STORE" 2>/dev/null)" != "$BEFORE" ]' 100 || fail "the game did not end after \"no\""
+sleep 7.5
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 
