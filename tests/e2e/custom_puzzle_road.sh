@@ -51,7 +51,7 @@ press Down 1.2
 press Down 1.2
 press Down 1.2      # make a custom puzzle
 press Return 2.5    # the grid menu
-press Return 6      # 9x9: the menu's loop fades out, the blank grid's title and loop
+press Return 7      # 9x9: the menu's loop fades out, the blank grid's title and loop
 # The puzzle: 5 and 3 in the top row, 7 and 9 in the second (columns 1 and 2).
 press 5 0.5
 press Right 0.5
