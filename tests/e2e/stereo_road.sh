@@ -52,10 +52,22 @@ loud = [(t, balance(l, r)) for t, l, r in rows if max(l, r) > peak * 0.05]
 first = next(((t, b) for t, b in loud if b < -15), None)
 if first is None or first[0] > 3:
     print("FAIL no loud sound far on the left (balances %s)" % [round(b) for _, b in loud[:20]]); sys.exit()
-right = [(t, b) for t, b in loud if first[0] < t < first[0] + 5 and b > 15]
-if not right:
+# "Right" is the first far-right run that follows the numbers in the middle; a seagull of
+# the reopened main menu may call from the right later, so the span ends with that run.
+after = [(t, b) for t, b in loud if first[0] < t < first[0] + 5]
+seen_middle = False
+end = None
+for k, (t, b) in enumerate(after):
+    if -12 < b < 12:
+        seen_middle = True
+    if seen_middle and b > 15:
+        end = t
+        for t2, b2 in after[k + 1:]:
+            if b2 <= 15 or t2 - end > 0.05: break
+            end = t2
+        break
+if end is None:
     print("FAIL no loud sound far on the right after the left one"); sys.exit()
-end = right[-1][0]
 span = [(t, b) for t, b in loud if first[0] <= t <= end]
 # Spearman's rank correlation of time and balance.
 n = len(span)
@@ -69,6 +81,9 @@ print("OK left at %.2f s, right until %.2f s, %d loud windows, rank correlation 
       % (first[0], end, n, rho, len(middle)))
 if rho < 0.8: print("FAIL the sound does not move from left to right (correlation %.2f)" % rho)
 if len(middle) < 3: print("FAIL nothing sounded between the sides")
+# The numbers pass through the half-left and half-right, not only the two ends and the centre.
+if sum(1 for t, b in span if -35 < b < -5) < 3 or sum(1 for t, b in span if 5 < b < 35) < 3:
+    print("FAIL the numbers do not move through the stereo field")
 PY
 )
 while read -r verdict text; do
