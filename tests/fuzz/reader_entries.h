@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "../support/wav.h"
@@ -187,6 +188,23 @@ inline Result CustomPuzzleInput(const std::string& folder, const uint8_t* data, 
         r.fault = p;
     }
     return r;
+}
+
+// The fuzz targets' program folder: a temporary one, made and prepared on first use and
+// removed when the process ends.
+inline const std::string& FuzzFolder() {
+    static std::string folder;
+    if (folder.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-fuzz-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        folder = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        PrepareFolder(folder);
+    }
+    return folder;
 }
 
 }  // namespace fuzzentry
