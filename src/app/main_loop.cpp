@@ -46,7 +46,7 @@ int Main() {
     modPAK::OpenPak("themes.des");
     common::PlaySoundNP("system\\menu\\logo.wav", 0, true);
     do {
-        platform::PumpMessages();
+        platform::ServeMessages();
         menu::MainMenu();
         if (QuitRequested) break;
         mainGame::RunGame();

@@ -7,7 +7,10 @@ void Pause(int32_t ms) {
     if (ms <= 0) return;
     const uint32_t t0 = platform::TickCount();
     // Unsigned difference: a wrap of the counter cannot stop the wait from ending.
-    while (platform::TickCount() - t0 < static_cast<uint32_t>(ms)) platform::PumpMessages();
+    while (platform::TickCount() - t0 < static_cast<uint32_t>(ms)) {
+        platform::WakeBy(t0 + static_cast<uint32_t>(ms));
+        platform::PumpMessages();
+    }
 }
 
 }  // namespace common

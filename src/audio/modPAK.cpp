@@ -96,17 +96,6 @@ bool BuildBuffer(sound_device::SoundBuffer& buffer, int index, const std::vector
     return true;
 }
 
-void PumpAndPoll() {
-    platform::PumpMessages();
-    common::PollKeyboard();
-}
-
-bool AnyDown(const uint8_t* codes, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (common::KeyDown(codes[i])) return true;
-    return false;
-}
-
 void CloseArchive() {
     if (g_pak) std::fclose(g_pak);
     g_pak = nullptr;
@@ -200,16 +189,16 @@ void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampl
     if (!BuildBuffer(common::CurrentSound, index, data, sampleRate, channels, "PlayPakSound")) return;
     sound_device::SetVolume(common::CurrentSound, sound_device::kVolumeFull);
     sound_device::SetPan(common::CurrentSound, pan);
+    if (wait && common::TypeAhead()) return;  // already typed past
     sound_device::Play(common::CurrentSound, false);
     if (!wait) return;
+    // F12 skips the sound (and is taken); any other press cuts it and stays waiting.
     while (sound_device::GetStatus(common::CurrentSound) == sound_device::kStatusPlaying) {
-        PumpAndPoll();
-        // A level test: a held F12 cuts every blocking sound, and the latch keeps this press
-        // from reaching the game or menu loop afterwards.
-        if (common::KeyDown(common::keys::F12)) {
-            common::KeyState.KeyLatch[common::keys::F12] = true;
+        if (common::TakePress(common::keys::F12) || common::TypeAhead()) {
             sound_device::Stop(common::CurrentSound);
+            break;
         }
+        platform::PumpMessages();
     }
 }
 
@@ -223,27 +212,30 @@ void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, in
 }
 
 void AnnouncePakSound(const std::string& name) {
-    using namespace common::keys;
-    static constexpr uint8_t kHeldKeys[] = {Up, Down, LeftShift, RightShift, Space, LeftCtrl, Escape, Enter};
     common::SoundInterrupted = false;
     const int index = FindEntry(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
     if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kAnnounceOverhead, data)) return;
-    // The key that asked for the announcement must not cut it at once.
-    while (AnyDown(kHeldKeys, sizeof kHeldKeys)) PumpAndPoll();
+    // A press made before it began cuts it before it is heard, and stays for the menu.
+    if (common::TypeAhead()) {
+        common::SoundInterrupted = true;
+        return;
+    }
     if (!BuildBuffer(common::CurrentSound, index, data, 22050, 1, "AnnouncePakSound")) return;
     sound_device::SetVolume(common::CurrentSound, sound_device::kVolumeFull);
     sound_device::Play(common::CurrentSound, false);
     while (sound_device::GetStatus(common::CurrentSound) == sound_device::kStatusPlaying) {
-        PumpAndPoll();
-        for (int code = 0; code < 256; ++code) {
-            if (common::KeyDown(static_cast<uint8_t>(code))) {
-                sound_device::Stop(common::CurrentSound);
-                common::SoundInterrupted = true;
-                return;
-            }
+        if (common::TakePress(common::keys::F12)) {
+            sound_device::Stop(common::CurrentSound);
+            return;
         }
+        if (common::TypeAhead()) {
+            sound_device::Stop(common::CurrentSound);
+            common::SoundInterrupted = true;
+            return;
+        }
+        platform::PumpMessages();
     }
 }
 

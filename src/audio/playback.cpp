@@ -16,6 +16,7 @@ namespace common {
 
 SoundBuffer CurrentSound = 0;
 bool SoundInterrupted = false;
+bool QuickTransitions = false;
 SoundBuffer Beeps[3] = {0, 0, 0};
 SoundBuffer Seagulls[2] = {0, 0};
 SoundBuffer InvalidSound = 0;
@@ -32,19 +33,23 @@ constexpr const char* kReportRequest =
 
 std::mt19937 g_random(1);
 
-void PumpAndPoll() {
-    platform::PumpMessages();
-    PollKeyboard();
-}
-
-// Up, Down, Left, Right, Space, Left Ctrl, Escape, Enter: the keys that cut an announcement.
-constexpr uint8_t kNavigationKeys[] = {keys::Up,       keys::Down,   keys::Left,  keys::Right,
-                                       keys::Space,    keys::LeftCtrl, keys::Escape, keys::Enter};
-
-bool NavigationKeyDown() {
-    for (uint8_t k : kNavigationKeys)
-        if (KeyDown(k)) return true;
-    return false;
+// Waits while buffer plays, asleep until a key or the sound's end. F12 skips it and is
+// taken; any other press cuts it and stays for the loop that acts on it (type-ahead). True
+// when a press other than F12 cut it.
+bool WaitWhilePlaying(SoundBuffer buffer, bool loopsToo) {
+    for (;;) {
+        const int32_t status = sound_device::GetStatus(buffer);
+        if (loopsToo ? status == 0 : status != sound_device::kStatusPlaying) return false;
+        if (TakePress(keys::F12)) {
+            sound_device::Stop(buffer);
+            return false;
+        }
+        if (TypeAhead()) {
+            sound_device::Stop(buffer);
+            return true;
+        }
+        platform::PumpMessages();
+    }
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
@@ -137,6 +142,8 @@ void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
 }
 
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
+    // Speech the player has already typed past is not started at all.
+    if (wait && TypeAhead()) return;
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
@@ -151,17 +158,16 @@ void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     sound_device::SetVolume(CurrentSound, sound_device::kVolumeFull);
     sound_device::SetPan(CurrentSound, pan);
     sound_device::Play(CurrentSound, false);
-    if (!wait) return;
-    while (sound_device::GetStatus(CurrentSound) == sound_device::kStatusPlaying) {
-        PumpAndPoll();
-        if (KeyPressed(keys::F12, keys::None)) sound_device::Stop(CurrentSound);
-    }
+    if (wait) WaitWhilePlaying(CurrentSound, false);
 }
 
 void Announcement(const std::string& file) {
     SoundInterrupted = false;
-    // The key that asked for the announcement must not cut it at once.
-    while (NavigationKeyDown()) PumpAndPoll();
+    // A press made before the announcement began cuts it before it is heard.
+    if (TypeAhead()) {
+        SoundInterrupted = true;
+        return;
+    }
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
@@ -173,25 +179,25 @@ void Announcement(const std::string& file) {
     }
     sound_device::SetVolume(sound, sound_device::kVolumeFull);
     sound_device::Play(sound, false);
-    // Levels, not presses: the key stays unlatched so that it also does its own job.
-    while (sound_device::GetStatus(sound) & sound_device::kStatusPlaying) {
-        PumpAndPoll();
-        if (NavigationKeyDown()) {
-            sound_device::Stop(sound);
-            SoundInterrupted = true;
-            break;
-        }
-    }
+    SoundInterrupted = WaitWhilePlaying(sound, true);
     sound_device::Stop(sound);
     sound_device::Release(sound);
 }
 
-void WaitForSound(SoundBuffer buffer) {
-    while (sound_device::GetStatus(buffer) > 0) {
-        PumpAndPoll();
-        if (KeyPressed(keys::F12, keys::None)) sound_device::Stop(buffer);
+void WaitForSound(SoundBuffer buffer) { WaitWhilePlaying(buffer, true); }
+
+bool PauseUnlessPressed(int32_t ms) {
+    if (ms <= 0) return TypeAhead();
+    const uint32_t t0 = platform::TickCount();
+    while (platform::TickCount() - t0 < static_cast<uint32_t>(ms)) {
+        if (TypeAhead()) return true;
+        platform::WakeBy(t0 + static_cast<uint32_t>(ms));
+        platform::PumpMessages();
     }
+    return TypeAhead();
 }
+
+int32_t FadeStepMs() { return QuickTransitions ? kQuickFadeStepMs : kFadeStepMs; }
 
 // A buffer that holds nothing (a sound that failed to load) takes no volume, so its volume
 // would never reach the end of a fade: the fades stop as soon as a step does not take.
@@ -201,7 +207,8 @@ void FadeIn(SoundBuffer buffer) {
     for (int32_t v = sound_device::GetVolume(buffer); v < -250; v = sound_device::GetVolume(buffer)) {
         sound_device::SetVolume(buffer, v + 250);
         if (sound_device::GetVolume(buffer) != v + 250) return;
-        Pause(150);
+        // A key ends the fade: the player is not kept waiting for the music.
+        if (PauseUnlessPressed(FadeStepMs())) break;
     }
     sound_device::SetVolume(buffer, sound_device::kVolumeFull);
 }
@@ -210,7 +217,7 @@ void FadeOut(SoundBuffer buffer) {
     for (int32_t v = sound_device::GetVolume(buffer); v > -4500; v = sound_device::GetVolume(buffer)) {
         sound_device::SetVolume(buffer, v - 250);
         if (sound_device::GetVolume(buffer) != v - 250) break;
-        Pause(150);
+        if (PauseUnlessPressed(FadeStepMs())) break;
     }
     sound_device::Stop(buffer);
     sound_device::SetVolume(buffer, sound_device::kVolumeFull);

@@ -15,6 +15,10 @@ using sound_device::SoundBuffer;
 extern SoundBuffer CurrentSound;
 // Set when a key stopped an announcement.
 extern bool SoundInterrupted;
+// Fades of at most 300 ms and no pause in the opening ("PQUICK" in the settings).
+extern bool QuickTransitions;
+constexpr int32_t kFadeStepMs = 150;
+constexpr int32_t kQuickFadeStepMs = 15;
 
 // The standard sounds, loaded once at start-up.
 extern SoundBuffer Beeps[3];
@@ -31,7 +35,12 @@ void LoadThemeList();
 void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file);
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait);
 void Announcement(const std::string& file);
+// Waits for the sound's end; F12 skips it, any other press cuts it and stays waiting.
 void WaitForSound(SoundBuffer buffer);
+// Pause that a press (other than F12) ends early, leaving the press waiting; true then.
+bool PauseUnlessPressed(int32_t ms);
+// The time between two steps of a fade.
+int32_t FadeStepMs();
 void FadeIn(SoundBuffer buffer);
 void FadeOut(SoundBuffer buffer);
 

@@ -1,6 +1,7 @@
 #include "audio/sound_device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -409,6 +410,10 @@ void ReleaseAll() {
 
 namespace {
 
+// Set by MixSlot when a sound played once reaches its end; Mix then tells the hook.
+bool gEnded = false;
+std::atomic<EndHook> gEndHook{nullptr};
+
 // Adds up to `frames` frames of one playing slot into gAcc. Caller holds gLock.
 void MixSlot(Slot& s, int frames) {
     const uint64_t end = s.frames << kFracBits;
@@ -439,6 +444,7 @@ void MixSlot(Slot& s, int frames) {
                 // Finished: reads 0 at once, and a new Play starts from the beginning.
                 s.playing = false;
                 s.pos = 0;
+                gEnded = true;
                 return;
             }
         }
@@ -449,7 +455,8 @@ void MixSlot(Slot& s, int frames) {
 
 void Mix(int16_t* out, int frames) {
     if (!out || frames <= 0) return;
-    std::lock_guard<std::mutex> g(gLock);
+    std::unique_lock<std::mutex> g(gLock);
+    gEnded = false;
     while (frames > 0) {
         const int n = std::min(frames, kChunk);
         std::fill(gAcc, gAcc + n * 2, 0.0f);
@@ -464,7 +471,13 @@ void Mix(int16_t* out, int frames) {
         out += n * 2;
         frames -= n;
     }
+    const bool ended = gEnded;
+    g.unlock();
+    if (ended)
+        if (EndHook hook = gEndHook.load(std::memory_order_acquire)) hook();
 }
+
+void SetEndHook(EndHook hook) { gEndHook.store(hook, std::memory_order_release); }
 
 void SetTraceHook(TraceHook hook) { gHook = hook; }
 

@@ -64,6 +64,11 @@ void ReleaseAll();
 // Never allocates.
 void Mix(int16_t* out, int frames);
 
+// Called from Mix (the audio thread) after a block in which a sound played once reached its
+// end, so that a thread asleep until that sound is over wakes. Must not block or allocate.
+using EndHook = void (*)();
+void SetEndHook(EndHook hook);
+
 // Every call above is reported to the hook when one is set (the virtual platform records
 // them). op names are those of vplat::SoundEvent.
 using TraceHook = void (*)(const char* op, SoundBuffer b, const std::string& name, int32_t value);

@@ -8,7 +8,7 @@ namespace puzzler {
 
 void SolveForPlayer() {
     // The engine serves the window's queue at the start and end of its solve.
-    sudoku::SetPumpHook(platform::PumpMessages);
+    sudoku::SetPumpHook(platform::ServeMessages);
     if (PuzzleCells.size() < static_cast<size_t>(sudoku::CellCount) + 1) {
         PuzzleCells.resize(sudoku::CellCount + 1, "0");
     }

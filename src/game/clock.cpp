@@ -32,6 +32,12 @@ void ClockTick() {
     }
 }
 
+uint32_t NextClockEvent() {
+    const int64_t nextMinute = (static_cast<int64_t>(LastMinute) + 1) * 60000;
+    const int64_t next = std::min<int64_t>(nextMinute, static_cast<int64_t>(TimeLimit) + 1);
+    return static_cast<uint32_t>(StartTick) + static_cast<uint32_t>(next);
+}
+
 void UpdateScore() {
     const double base = common::DifficultyLevel * 10000000.0 + 40000000.0;
     // Falls linearly from base to 0 at the time limit; rounded half to even. The pass that

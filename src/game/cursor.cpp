@@ -14,6 +14,7 @@
 #include "game/saved_game.h"
 #include "input/actions.h"
 #include "input/keyboard.h"
+#include "platform/platform.h"
 
 namespace mainGame {
 
@@ -40,7 +41,7 @@ void StepCellSymbol(int16_t x, int16_t y, int step) {
         return;
     }
     PlayFromStart(common::Beeps[2], CellPan(x), true);
-    common::Pause(100);
+    common::PauseUnlessPressed(100);
     const int count = sudoku::GridSide + 1;  // "0" and the symbols
     const std::string& current = PlayerCells[n];
     int position = 0;
@@ -64,7 +65,7 @@ void SayCell(int16_t x, int16_t y, bool wait) {
     const std::string& entry = PlayerCells[n];
     if (entry == "0" || given != "0") {
         modPAK::PlayPakSound(common::CurrentTheme + given + ".wav", CellPan(x), wait, 22050, 1);
-        if (fast) common::Pause(common::AdvancedMode ? 100 : 250);
+        if (fast) common::PauseUnlessPressed(common::AdvancedMode ? 100 : 250);
     } else {
         PlayFromStart(EntryMarker, CellPan(x), false);
         modPAK::PlayPakSound(common::CurrentTheme + entry + ".wav", CellPan(x), wait, 22050, 1);
@@ -86,7 +87,7 @@ void AnnounceRegionChange() {
     if (r != LastRegion) {
         PlayFromStart(common::Beeps[1], CellPan(CursorX) + offset, true);
         LastRegion = r;
-        common::Pause(250);
+        common::PauseUnlessPressed(250);
     }
 }
 
@@ -97,7 +98,7 @@ void EnterSymbol(int16_t x, int16_t y) {
     const int16_t n = CellIndex(x, y);
     if (allowed && puzzler::PuzzleCells[n] == "0") {
         PlayFromStart(common::Beeps[2], CellPan(x), true);
-        common::Pause(100);
+        common::PauseUnlessPressed(100);
         PlayerCells[n] = SymbolKey;
         SymbolKey.clear();
         AnnounceCursor();
@@ -124,6 +125,8 @@ void HandleGameKeys() {
             common::AdvancedMode = true;
         }
     }
+    // A held key repeats no event: come back for the next step without sleeping.
+    if (a.LoopQuieter || a.LoopLouder) platform::WakeBy(platform::TickCount());
     if (a.LoopQuieter && sd::GetVolume(ThemeLoop) > kLoopQuietest) {
         sd::SetVolume(ThemeLoop, sd::GetVolume(ThemeLoop) - kLoopStep);
         common::Pause(100);

@@ -64,6 +64,8 @@ void SayRegion();
 void SetTimeLimit();
 void ClockTick();
 void UpdateScore();
+// The tick of the next chime or of the end of the time, whichever comes first.
+uint32_t NextClockEvent();
 void SayTimeLeft(int32_t ms);
 void EndTimedGame();
 void EndUntimedGame();

@@ -19,10 +19,8 @@ void PlayCentredFromStart(sound_device::SoundBuffer buffer, bool wait) {
 }
 
 bool ShiftHeld() {
-    // Refresh the level copy first: during a scan only the sound waits poll the keyboard.
-    common::CopyKeysDown();
-    return common::KeyState.KeysDown[common::keys::LeftShift] ||
-           common::KeyState.KeysDown[common::keys::RightShift];
+    // The level now: during a scan no poll takes the keys.
+    return common::KeyHeldNow(common::keys::LeftShift) || common::KeyHeldNow(common::keys::RightShift);
 }
 
 }  // namespace mainGame

@@ -14,6 +14,7 @@
 #include "game/game_internal.h"
 #include "game/custom_puzzle.h"
 #include "game/saved_game.h"
+#include "input/keyboard.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
 
@@ -119,7 +120,9 @@ void PlayGame() {
     }
     AnnounceCursor();
     do {
-        platform::PumpMessages();
+        // Asleep until a key, or the next chime or the end of the time in a timed game.
+        if (timed) platform::WakeBy(NextClockEvent());
+        common::WaitForKeys();
         if (timed) {
             ClockTick();
             UpdateScore();
@@ -136,7 +139,7 @@ void ShowSolution() {
     SolutionView = true;
     AnnounceCursor();  // the cursor stays where the game left it
     do {
-        platform::PumpMessages();
+        common::WaitForKeys();
         HandleGameKeys();
     } while (GameRunning);
 }

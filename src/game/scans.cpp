@@ -22,7 +22,7 @@ void ScanIntroduction(const char* word, int32_t number) {
     common::PlaySoundNP(word, 0, true);
     common::SayNumber(number);
     PlayCentredFromStart(common::Beeps[0], true);
-    common::Pause(250);
+    common::PauseUnlessPressed(250);
 }
 
 void RegionBeep(int32_t pan) {
@@ -35,11 +35,12 @@ void ScanColumn(int16_t x) {
     ScanIntroduction("sounds\\column.wav", x + 1);
     int16_t last = RegionOf(x, 0);
     for (int16_t i = 0; i < sudoku::GridSide; ++i) {
-        common::Pause(100);
+        // A key ends the scan; the play loop then acts on it.
+        if (common::PauseUnlessPressed(100)) return;
         if (RegionOf(x, i) != last && !common::AdvancedMode) {
             RegionBeep(CellPan(x));
             last = RegionOf(x, i);
-            common::Pause(250);
+            if (common::PauseUnlessPressed(250)) return;
         }
         SayCell(x, i, true);
     }
@@ -49,12 +50,12 @@ void ScanRow(int16_t y) {
     ScanIntroduction("sounds\\row.wav", y + 1);
     int16_t last = RegionOf(0, y);
     for (int16_t i = 0; i < sudoku::GridSide; ++i) {
-        common::Pause(100);
+        if (common::PauseUnlessPressed(100)) return;
         if (RegionOf(i, y) != last && !common::AdvancedMode) {
             // Between the cell left and the cell entered.
             RegionBeep(CellPan(i) - 250);
             last = RegionOf(i, y);
-            common::Pause(250);
+            if (common::PauseUnlessPressed(250)) return;
         }
         SayCell(i, y, true);
     }
@@ -66,13 +67,13 @@ void ScanRegion(int16_t r) {
     const int16_t x0 = static_cast<int16_t>(b * ((r - 1) % b));
     const int16_t y0 = static_cast<int16_t>(b * ((r - 1) / b));
     for (int16_t y = y0; y < y0 + b; ++y) {
-        common::Pause(250);
+        if (common::PauseUnlessPressed(250)) return;
         for (int16_t x = x0; x < x0 + b; ++x) {
-            common::Pause(100);
+            if (common::PauseUnlessPressed(100)) return;
             SayCell(x, y, true);
         }
         if (!common::AdvancedMode) {
-            common::Pause(100);
+            if (common::PauseUnlessPressed(100)) return;
             // At the region's right edge, leading to the next line.
             common::PlaySoundNP("sounds\\slidedown.wav", CellPan(static_cast<int16_t>(x0 + b - 1)), true);
         }

@@ -1,5 +1,7 @@
 // Keyboard polling and key latching: a snapshot of every key by set-1 scan code, a latch
-// per key that turns a held key into one press, and a level copy for modifiers.
+// per key that turns a held key into one press, and a level copy for modifiers. The
+// snapshot advances through the presses in the order they were made, one press a poll, so
+// no press is merged with another or lost between two polls.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +17,25 @@ extern KeyStateRecord KeyState;
 
 // Keyboard start-up (the device is the platform's).
 bool InitKeyboard();
+// Takes the transitions made since the last poll up to and including the next press.
 void PollKeyboard();
 bool KeyPressed(uint8_t key, uint8_t alternative);
 void CopyKeysDown();
 // Level test on the current snapshot.
 inline bool KeyDown(uint8_t key) { return (KeyState.KeyboardState[key] & 0x80) != 0; }
+// The oldest press made and not yet taken by a poll that cuts speech (any key but Shift,
+// Alt and the system keys), or 0. It stays waiting for the loop that acts on it.
+uint8_t PendingPress();
+// A press other than F12 is waiting: sounds and waits that a key may cut end for it.
+bool TypeAhead();
+// Key transitions made and not yet taken by a poll.
+bool KeysWaiting();
+// A loop's idle step: sleeps (PumpMessages) unless keys already wait for the next poll.
+void WaitForKeys();
+// When the oldest waiting press is key, takes it (latched: no loop acts on it again).
+bool TakePress(uint8_t key);
+// The level of key now, counting what no poll has taken yet (Shift during a scan).
+bool KeyHeldNow(uint8_t key);
 // Back to the start state (tests).
 void ResetKeyState();
 
@@ -30,7 +46,7 @@ constexpr uint8_t None = 0, Escape = 1, D1 = 2, D2 = 3, D3 = 4, D4 = 5, D5 = 6, 
                   LeftCtrl = 29, A = 30, D = 32, F = 33, G = 34, H = 35, J = 36, K = 37, L = 38,
                   LeftShift = 42, B = 48, C = 46, V = 47, M = 50, Comma = 51, Period = 52,
                   RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F2 = 60, F3 = 61, F4 = 62,
-                  F5 = 63, F6 = 64, F7 = 65, F12 = 88, U = 22, RightCtrl = 157, RightAlt = 184,
+                  F5 = 63, F6 = 64, F7 = 65, F12 = 88, U = 22, RightCtrl = 157, RightAlt = 184, LeftSystem = 219, RightSystem = 220,
                   Home = 199, Up = 200, PageUp = 201, Left = 203, Right = 205, End = 207,
                   Down = 208, PageDown = 209, Insert = 210, Delete = 211;
 }  // namespace keys

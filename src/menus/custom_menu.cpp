@@ -24,26 +24,6 @@ constexpr size_t kMaxItems = 256;
 // A file name as spoken: without its extension ".usp".
 std::string Stem(const std::string& file) { return file.size() >= 4 ? file.substr(0, file.size() - 4) : ""; }
 
-// The menu's keys among those that cut speech short. A quick press that cuts a name short is
-// often over before the menu polls again (after the background is raised): it still counts.
-constexpr uint8_t kCuttingKeys[] = {common::keys::Up, common::keys::Down, common::keys::Enter,
-                                    common::keys::Escape};
-std::vector<uint8_t> KeysThatCut() {
-    std::vector<uint8_t> down;
-    if (common::SoundInterrupted)
-        for (uint8_t k : kCuttingKeys)
-            if (common::KeyDown(k)) down.push_back(k);
-    return down;
-}
-
-// KeyPressed, or the key (or its alternative) cut the last speech short; either way once.
-bool Pressed(uint8_t key, uint8_t alternative, std::vector<uint8_t>& cut) {
-    const auto before = cut.size();
-    std::erase_if(cut, [&](uint8_t k) { return k == key || (alternative != common::keys::None && k == alternative); });
-    const bool fired = common::KeyPressed(key, alternative);
-    return fired || cut.size() != before;
-}
-
 }  // namespace
 
 void CustomPuzzleMenu() {
@@ -63,34 +43,33 @@ void CustomPuzzleMenu() {
     DuckMenuLoop();
     Announcement("system\\menu\\custommenu.wav");
     if (!SoundInterrupted) SpellText(Stem(files[0]));
-    std::vector<uint8_t> cut = KeysThatCut();
     RestoreMenuLoop();
     uint8_t current = 0;
     bool changed = false;
     bool open = true;
+    // A press that cut a name short stays waiting: the loop acts on it like any other.
     while (open) {
-        platform::PumpMessages();
-        PollKeyboard();
         if (changed) {
             DuckMenuLoop();
             SpellText(Stem(files[current]));
-            cut = KeysThatCut();
             RestoreMenuLoop();
             changed = false;
         }
-        if (Pressed(keys::Up, keys::I, cut)) {
+        WaitForKeys();
+        PollKeyboard();
+        if (KeyPressed(keys::Up, keys::I)) {
             current = current == 0 ? last : static_cast<uint8_t>(current - 1);
             changed = true;
         }
-        if (Pressed(keys::Down, keys::K, cut)) {
+        if (KeyPressed(keys::Down, keys::K)) {
             current = current == last ? 0 : static_cast<uint8_t>(current + 1);
             changed = true;
         }
-        if (Pressed(keys::Enter, keys::None, cut)) {
+        if (KeyPressed(keys::Enter, keys::None)) {
             mainGame::CustomPuzzleFile = files[current];
             open = false;
         }
-        if (Pressed(keys::Escape, keys::None, cut)) {
+        if (KeyPressed(keys::Escape, keys::None)) {
             mainGame::CustomPuzzleFile = "";
             open = false;
         }

@@ -76,7 +76,8 @@ void ChooseGameMode() {
 
 void MainMenu() {
     common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
-    common::Pause(1000);
+    // A key pressed here ends the opening at once; the menu then acts on it.
+    if (!common::QuickTransitions) common::PauseUnlessPressed(1000);
     common::FadeIn(common::MenuLoop);
     RestoreMenuLoop();
     PlayAmbientSounds();
@@ -134,14 +135,14 @@ void ThemeMenu() {
     bool changed = false;
     bool open = true;
     while (open) {
-        platform::PumpMessages();
-        PollKeyboard();
         if (changed) {
             DuckMenuLoop();
             modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
             RestoreMenuLoop();
             changed = false;
         }
+        WaitForKeys();
+        PollKeyboard();
         if (KeyPressed(keys::Up, keys::I)) {
             current = current == 0 ? kThemeCount - 1 : current - 1;
             changed = true;
@@ -165,7 +166,7 @@ void StereoDemo() {
         // Each number cuts off the one before: the voice walks from left to right.
         modPAK::PlayPakSound(common::CurrentTheme + std::to_string(i) + ".wav", static_cast<int16_t>(1000 * i - 5000),
                              false, 22050, 1);
-        common::Pause(250);
+        if (common::PauseUnlessPressed(250)) break;
     }
     common::PlaySoundNP("system\\menu\\right.wav", 4000, true);
     RestoreMenuLoop();

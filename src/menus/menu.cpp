@@ -31,7 +31,9 @@ void DuckMenuLoop() {
     for (;;) {
         const int32_t volume = sound_device::GetVolume(common::MenuLoop);
         if (volume <= kDuckedVolume) return;
-        sound_device::SetVolume(common::MenuLoop, volume - kDuckStep);
+        // A press waiting: straight to the end (the mixer ramps the step), no time lost.
+        const int32_t next = common::TypeAhead() ? kDuckedVolume : volume - kDuckStep;
+        sound_device::SetVolume(common::MenuLoop, next);
         // A menu loop that failed to load reads full volume whatever is set: stop there
         // rather than step forever.
         if (sound_device::GetVolume(common::MenuLoop) == volume) return;
@@ -43,7 +45,7 @@ void RestoreMenuLoop() {
     if (common::MenuLoop <= 0) return;
     for (;;) {
         const int32_t volume = sound_device::GetVolume(common::MenuLoop);
-        if (volume >= -kDuckStep) {
+        if (volume >= -kDuckStep || common::TypeAhead()) {
             sound_device::SetVolume(common::MenuLoop, 0);
             return;
         }
@@ -57,13 +59,17 @@ void PlayAmbientSounds() {
     const platform::LocalTime t = platform::Now();
     common::Randomize(static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
     const int32_t now = static_cast<int32_t>(platform::TickCount());
-    if (now <= NextAmbientTick) return;
+    if (now <= NextAmbientTick) {
+        platform::WakeBy(static_cast<uint32_t>(NextAmbientTick) + 1);
+        return;
+    }
     const int i = common::RandomInt(0, 1);
     sound_device::SoundBuffer gull = common::Seagulls[i];
     sound_device::SetPan(gull, common::RandomInt(-4000, 4000));
     sound_device::SetVolume(gull, common::RandomInt(-4000, -1000));
     sound_device::Play(gull, false);
     NextAmbientTick = static_cast<int32_t>(platform::TickCount()) + common::RandomInt(5000, 15000);
+    platform::WakeBy(static_cast<uint32_t>(NextAmbientTick) + 1);
 }
 
 uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) {
@@ -78,19 +84,19 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
     if (!SoundInterrupted) Announcement(ItemSound(folder, current));
     RestoreMenuLoop();
 
+    // A press that cut the title or an item stays waiting and is the first the loop acts
+    // on, so every press made while the menu spoke counts, once, in order.
     while (open) {
-        platform::PumpMessages();
-        PollKeyboard();
-        CopyKeysDown();
-        PlayAmbientSounds();
         if (changed) {
             DuckMenuLoop();
             Announcement(ItemSound(folder, current));
             changed = false;
             RestoreMenuLoop();
         }
-        // Every test runs in every pass: a step and Enter in one pass return the new item
-        // unannounced, and Escape with Enter cancels.
+        PlayAmbientSounds();
+        WaitForKeys();  // asleep until a key or the next seagull
+        PollKeyboard();
+        CopyKeysDown();
         if (KeyPressed(keys::Up, keys::I)) {
             current = current == 0 ? lastItem : static_cast<uint8_t>(current - 1);
             changed = true;

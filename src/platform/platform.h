@@ -25,11 +25,17 @@ void SetCaption(const std::string& caption);
 std::string Caption();
 void ShowMainWindow();
 
-// Serves the window's queue once. The sdl backend then waits at most 1 ms for the next
-// event so that busy loops do not burn a core; the virtual backend advances its clock by
-// 1 ms, applies the scripted keys that came due and lets the mixer play that millisecond.
-// A close request from the window manager (or SIGTERM) ends the program.
+// Serves the window's queue, then sleeps until there is work: a key or another window
+// event, a wake-up from the mixer (a sound ended), the tick asked for with WakeBy since the
+// last pump, or at the latest kLongestSleep ms. The virtual backend instead advances its
+// clock by 1 ms, applies the scripted keys that came due and lets the mixer play that
+// millisecond. A close request from the window manager (or SIGTERM) ends the program.
 void PumpMessages();
+// The next PumpMessages returns by this tick (the earliest of several asks wins).
+void WakeBy(uint32_t tick);
+// Serves the window's queue without sleeping (long computations keep the window alive).
+void ServeMessages();
+inline constexpr uint32_t kLongestSleep = 100;
 
 // Milliseconds since some fixed point; wraps around like a 32-bit counter.
 uint32_t TickCount();
@@ -37,9 +43,15 @@ uint32_t TickCount();
 // ---- keyboard -----------------------------------------------------------------------
 // Keyboard start-up; false when the keyboard cannot be had.
 bool InitKeyboard();
-// Fills 256 bytes indexed by set-1 scan code (E0 keys at code + 128), 0x80 = down.
-// A key pressed and released since the last read shows as down once. False = failed read.
-bool ReadKeyboard(uint8_t out[256]);
+// One key going down or up, as the player made it.
+struct KeyEvent {
+    uint8_t code;  // set-1 scan code, E0 keys at code + 128
+    bool down;
+};
+// Moves up to max key transitions made since the last read into out, oldest first, and
+// returns how many (0 when none); -1 when the keyboard cannot be read. Every press is kept
+// in order until read (a bounded queue), auto-repeat is not a press.
+int ReadKeyEvents(KeyEvent* out, int max);
 
 // ---- audio output -------------------------------------------------------------------
 // Opens the output (signed 16-bit stereo at sound_device::kDeviceRate) whose pull runs

@@ -178,20 +178,20 @@ TEST_F(PakTest, BlockingPlayWaitsForTheEndOfTheSound) {
 
 // F12 is a level here: a held F12 cuts every blocking sound at its first poll, and its
 // latch keeps the press from reaching the caller afterwards.
-TEST_F(PakTest, HeldF12StopsEveryBlockingPlayAndIsLatched) {
+TEST_F(PakTest, OneF12SkipsOneBlockingPlayAndIsTaken) {
     ASSERT_TRUE(OpenArchive(Archive({Entry("a.wav", 500)})));
-    vplat::SetKey(F12, true);
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t start = vplat::Clock();
-        modPAK::PlayPakSound("a.wav", 0, true, 22050, 1);
-        EXPECT_EQ(vplat::Clock(), start + 1) << "sound " << i;
-        EXPECT_NE(FirstEvent("stop", common::CurrentSound), nullptr);
-    }
+    vplat::SetKey(F12, true);  // pressed before the sound began, still held
+    uint32_t start = vplat::Clock();
+    modPAK::PlayPakSound("a.wav", 0, true, 22050, 1);
+    EXPECT_EQ(vplat::Clock(), start) << "skipped at once";
+    EXPECT_NE(FirstEvent("stop", common::CurrentSound), nullptr);
+    start = vplat::Clock();
+    modPAK::PlayPakSound("a.wav", 0, true, 22050, 1);
+    EXPECT_GT(vplat::Clock(), start + 5) << "a held F12 is one press: the next sound plays";
     common::PollKeyboard();
-    EXPECT_FALSE(common::KeyPressed(F12, 0));
+    EXPECT_FALSE(common::KeyPressed(F12, 0)) << "the press was the wait's, not the caller's";
     // Released and pressed again, F12 is a fresh press for the caller.
     vplat::SetKey(F12, false);
-    common::PollKeyboard();
     vplat::SetKey(F12, true);
     common::PollKeyboard();
     EXPECT_TRUE(common::KeyPressed(F12, 0));
@@ -204,34 +204,42 @@ TEST_F(PakTest, F12PressedDuringABlockingPlayStopsIt) {
     EXPECT_EQ(vplat::Clock(), 100u);
 }
 
-TEST_F(PakTest, AnnouncementWaitsForEnterThenAnyKeyStopsIt) {
+TEST_F(PakTest, AnnouncementIsCutByAPressWhichStaysForTheMenu) {
     ASSERT_TRUE(OpenArchive(Archive({Entry("abc/title.wav", 500)})));
     struct Case {
         const char* what;
         uint8_t key;
+        bool cuts;
+        bool interrupted;
     };
-    const Case cases[] = {{"left shift", common::keys::LeftShift},
-                          {"right shift", common::keys::RightShift},
-                          {"letter A", common::keys::A},
-                          {"down", Down},
-                          {"F1", common::keys::F1}};
+    const Case cases[] = {{"letter A", common::keys::A, true, true},
+                          {"down", Down, true, true},
+                          {"F1", common::keys::F1, true, true},
+                          {"F12 skips it and is taken", F12, true, false},
+                          {"Shift is a level and cuts nothing", common::keys::LeftShift, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vplat::Reset();
         common::ResetKeyState();
-        vplat::SetKey(Enter, true);  // still held from the menu choice
+        vplat::SetKey(Enter, true);  // still held from the menu choice: no new press
         common::PollKeyboard();
         vplat::KeyUp(Enter, 50);
         vplat::Tap(c.key, 200);
         modPAK::AnnouncePakSound("abc/title.wav");
         const auto plays = Events("play");
         ASSERT_EQ(plays.size(), 1u);
-        EXPECT_EQ(plays[0]->time, 50u);
-        EXPECT_EQ(plays[0]->buffer, common::CurrentSound);
-        EXPECT_EQ(vplat::Clock(), 200u);
-        EXPECT_TRUE(common::SoundInterrupted);
-        ASSERT_NE(FirstEvent("stop", common::CurrentSound), nullptr);
-        EXPECT_EQ(FirstEvent("stop", common::CurrentSound)->time, 200u);
+        EXPECT_EQ(plays[0]->time, 0u) << "the key that asked for it does not hold it back";
+        EXPECT_EQ(common::SoundInterrupted, c.interrupted);
+        const vplat::SoundEvent* stop = FirstEvent("stop", common::CurrentSound);
+        if (c.cuts) {
+            ASSERT_NE(stop, nullptr);
+            EXPECT_EQ(stop->time, 200u);
+        } else {
+            EXPECT_EQ(stop, nullptr);
+            EXPECT_GT(vplat::Clock(), 200u);
+        }
+        common::PollKeyboard();
+        EXPECT_EQ(common::KeyPressed(c.key, 0), c.interrupted) << "a cutting press is the menu's next";
     }
 }
 

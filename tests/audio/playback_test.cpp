@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/app.h"
+#include "audio/speech.h"
 #include "audio_fixture.h"
 #include "input/keyboard.h"
 
@@ -80,16 +81,16 @@ TEST_F(PlaybackTest, MissingSoundWithoutAnArchiveStillReportsAndEnds) {
     EXPECT_EQ(vplat::Messages()[0].text.rfind("PlaySoundNP: sounds\\gone.wav  Error #", 0), 0u);
 }
 
-TEST_F(PlaybackTest, AnnouncementWaitsForEnterAndIsCutByDownWhichStaysUnlatched) {
+TEST_F(PlaybackTest, AnnouncementStartsAtOnceAndIsCutByDownWhichStaysForTheCaller) {
     WriteSound("system/menu/item.wav", 500);
-    vplat::SetKey(Enter, true);
+    vplat::SetKey(Enter, true);  // the press that asked for it, taken already
     common::PollKeyboard();
     vplat::KeyUp(Enter, 40);
     vplat::Tap(Down, 150, 50);
     common::Announcement("system\\menu\\item.wav");
     const auto plays = Events("play");
     ASSERT_EQ(plays.size(), 1u);
-    EXPECT_EQ(plays[0]->time, 40u);
+    EXPECT_EQ(plays[0]->time, 0u);
     EXPECT_EQ(vplat::Clock(), 150u);
     EXPECT_TRUE(common::SoundInterrupted);
     // Its own buffer, released at the end.
@@ -106,13 +107,14 @@ TEST_F(PlaybackTest, AnnouncementKeys) {
         const char* what;
         uint8_t key;
         bool stops;
+        bool interrupted;  // cut for the caller, who then acts on the press
     };
     const Case cases[] = {
-        {"up", Up, true},           {"down", Down, true},      {"left", Left, true},
-        {"right", Right, true},     {"space", Space, true},    {"left ctrl", LeftCtrl, true},
-        {"escape", Escape, true},   {"enter", Enter, true},    {"left shift", LeftShift, false},
-        {"right shift", RightShift, false}, {"letter A", A, false}, {"letter K", K, false},
-        {"F12", F12, false},
+        {"up", Up, true, true},          {"down", Down, true, true},        {"left", Left, true, true},
+        {"right", Right, true, true},    {"space", Space, true, true},      {"left ctrl", LeftCtrl, true, true},
+        {"escape", Escape, true, true},  {"enter", Enter, true, true},      {"letter A", A, true, true},
+        {"letter K", K, true, true},     {"F12 skips it", F12, true, false}, {"left shift", LeftShift, false, false},
+        {"right shift", RightShift, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,12 +122,53 @@ TEST_F(PlaybackTest, AnnouncementKeys) {
         common::ResetKeyState();
         vplat::Tap(c.key, 100);
         common::Announcement("system\\menu\\item.wav");
-        EXPECT_EQ(common::SoundInterrupted, c.stops);
+        EXPECT_EQ(common::SoundInterrupted, c.interrupted);
         if (c.stops)
             EXPECT_EQ(vplat::Clock(), 100u);
         else
             EXPECT_GE(vplat::Clock(), 300u);
     }
+}
+
+TEST_F(PlaybackTest, APressMadeBeforeSpeechBeginsSkipsItAndEveryWordAfter) {
+    WriteSound("system/menu/item.wav", 300);
+    WriteSound("sounds/numbers/1.wav", 300);
+    WriteSound("sounds/numbers/hundred.wav", 300);
+    WriteSound("sounds/numbers/2.wav", 300);
+    vplat::SetKey(Down, true);
+    common::Announcement("system\\menu\\item.wav");
+    EXPECT_TRUE(common::SoundInterrupted);
+    common::SayNumber(102);
+    EXPECT_TRUE(Events("play").empty()) << "nothing the player typed past is heard";
+    EXPECT_LT(vplat::Clock(), 5u);
+    common::PollKeyboard();
+    EXPECT_TRUE(common::KeyPressed(Down, K));
+}
+
+TEST_F(PlaybackTest, FadesAndPausesEndAtAPressAndLeaveIt) {
+    WriteSound("system/menu/loop.wav", 2000);
+    common::SoundBuffer loop = 0;
+    common::CreateSoundBuffer(loop, "system\\menu\\loop.wav");
+    vplat::Tap(Down, 400);
+    common::FadeIn(loop);
+    EXPECT_EQ(vplat::Clock(), 400u) << "the fade ends at the press";
+    EXPECT_EQ(sound_device::GetVolume(loop), sound_device::kVolumeFull);
+    EXPECT_TRUE(common::PauseUnlessPressed(1000)) << "the press still waits";
+    EXPECT_EQ(vplat::Clock(), 400u);
+    common::Pause(50);
+    EXPECT_EQ(vplat::Clock(), 450u) << "a plain pause reads nothing and keeps the press";
+    common::PollKeyboard();
+    EXPECT_TRUE(common::KeyPressed(Down, K));
+    EXPECT_FALSE(common::PauseUnlessPressed(100));
+    EXPECT_EQ(vplat::Clock(), 550u);
+
+    // Quick transitions: a whole fade-out in at most 300 ms.
+    common::QuickTransitions = true;
+    const uint32_t start = vplat::Clock();
+    common::FadeOut(loop);
+    common::QuickTransitions = false;
+    EXPECT_LE(vplat::Clock() - start, 300u);
+    EXPECT_EQ(sound_device::GetStatus(loop), 0);
 }
 
 TEST_F(PlaybackTest, AnnouncementPlaysOverTheCurrentSound) {

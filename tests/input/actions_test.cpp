@@ -119,8 +119,6 @@ TEST_F(ActionsTest, EveryKeyOfTheTableSetsItsActionAndNothingElse) {
         {{k::LeftCtrl, k::LeftAlt, k::Down}, {"NextSymbol"}},
         {{k::LeftCtrl, k::LeftAlt, k::Up}, {"PreviousSymbol"}},
         {{k::LeftCtrl, k::LeftAlt, k::Right}, {"JumpRight"}},
-        // One poll can carry several actions.
-        {{k::Down, k::Right, k::D7}, {"MoveDown", "MoveRight", "sym:7"}},
     };
     for (const KeyCase& c : cases) {
         SetUp();
@@ -149,10 +147,46 @@ TEST_F(ActionsTest, EverySymbolKeyGivesItsSymbol) {
     EXPECT_TRUE(PollWith({76}).empty());
 }
 
-TEST_F(ActionsTest, SeveralSymbolKeysInOnePollTheLastInOrderWins) {
-    EXPECT_EQ(PollWith({k::D5, k::A}), std::set<std::string>{"sym:A"});
-    SetUp();
-    EXPECT_EQ(PollWith({k::G, k::D0, k::D9}), std::set<std::string>{"sym:0"});
+TEST_F(ActionsTest, PressesMadeBetweenTwoPollsComeOneAPollInTheOrderMade) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> taps;  // each pressed and released before any poll
+        std::vector<std::set<std::string>> polls;
+    } cases[] = {
+        {"digit then move: the digit first", {k::D1, k::Right, k::D2},
+         {{"sym:1"}, {"MoveRight"}, {"sym:2"}, {}}},
+        {"move then digit: the move first", {k::Right, k::D1}, {{"MoveRight"}, {"sym:1"}, {}}},
+        {"two presses of one key are two moves", {k::Down, k::Down, k::Down},
+         {{"MoveDown"}, {"MoveDown"}, {"MoveDown"}, {}}},
+        {"letters and digits keep their order", {k::D5, k::A, k::G, k::D0},
+         {{"sym:5"}, {"sym:A"}, {"sym:G"}, {"sym:0"}, {}}},
+        {"a key the game does not know is taken and does nothing", {k::Right, 76, k::Left},
+         {{"MoveRight"}, {}, {"MoveLeft"}, {}}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (uint8_t code : c.taps) {
+            vplat::SetKey(code, true);
+            vplat::SetKey(code, false);
+        }
+        for (size_t i = 0; i < c.polls.size(); ++i) {
+            actions::PollActions();
+            EXPECT_EQ(Reported(), c.polls[i]) << c.name << ", poll " << i;
+        }
+    }
+}
+
+TEST_F(ActionsTest, ModifiersHeldAtAPressCountForThatPressOnly) {
+    // Ctrl+K then a plain K, all before the next poll: the next symbol, then a move.
+    for (auto [code, down] : std::vector<std::pair<uint8_t, bool>>{
+             {k::LeftCtrl, true}, {k::K, true}, {k::K, false}, {k::LeftCtrl, false}, {k::K, true}, {k::K, false}})
+        vplat::SetKey(code, down);
+    actions::PollActions();
+    EXPECT_EQ(Reported(), std::set<std::string>{"NextSymbol"});
+    actions::PollActions();
+    EXPECT_EQ(Reported(), std::set<std::string>{"MoveDown"});
+    actions::PollActions();
+    EXPECT_TRUE(Reported().empty());
 }
 
 TEST_F(ActionsTest, PressesFireOnceWhileHeldAndAgainAfterRelease) {
@@ -195,12 +229,13 @@ TEST_F(ActionsTest, ModifierPressedAfterAMoveDoesNotRepeatIt) {
 }
 
 TEST_F(ActionsTest, EveryPollStartsFromNothing) {
-    PollWith({k::Escape, k::D8, k::F6});
-    EXPECT_EQ(Reported(), (std::set<std::string>{"EndGame", "SayScore", "sym:8"}));
-    ReleaseAll({k::Escape, k::D8, k::F6});
-    EXPECT_TRUE(Reported().empty());
+    EXPECT_EQ(PollWith({k::Escape}), std::set<std::string>{"EndGame"});
+    actions::PollActions();
+    EXPECT_TRUE(Reported().empty()) << "a held key is one press";
 
-    PollWith({k::F2, k::D1});
+    EXPECT_EQ(PollWith({k::F2, k::D1}), std::set<std::string>{"LoopQuieter"});
+    actions::PollActions();
+    EXPECT_EQ(Reported(), (std::set<std::string>{"LoopQuieter", "sym:1"}));
     actions::ClearActions();
     EXPECT_TRUE(Reported().empty());
 }

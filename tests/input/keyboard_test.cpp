@@ -28,8 +28,12 @@ const LatchCase kCases[] = {
      "+Enter P Enter?1 P Enter?0 P Enter?0 P Enter?0 -Enter P Enter?0 +Enter P Enter?1"},
     {"two tests after one poll: only the first fires", "+Space P Space?1 Space?0"},
     {"without a poll since it fired, a held key does not fire again", "+Esc P Esc?1 Esc?0 Esc?0"},
-    {"a release without a poll between does not rearm the latch", "+Esc P Esc?1 -Esc +Esc Esc?0 P Esc?0"},
+    {"a release and a press between two polls are a second press", "+Esc P Esc?1 -Esc +Esc Esc?0 P Esc?1 P Esc?0"},
     {"a tap between two polls is one press", "tap:F12 P F12?1 P F12?0"},
+    {"taps between two polls come one a poll, in order",
+     "tap:Enter tap:Space tap:Enter P Enter?1 Space?0 P Space?1 Enter?0 P Enter?1 P Enter?0 Space?0"},
+    {"a modifier is no press of its own: the press after it comes in the same poll",
+     "+LShift tap:Down P Down?1 held:LShift=1"},
     {"an untouched key never fires", "P Enter?0 P Enter?0"},
     {"key and alternative both held: one press", "+Down +K P Down/K?1 P Down/K?0 P Down/K?0 K/Down?0"},
     {"alternative alone fires; its latch on the key is cleared by the next poll",
@@ -98,12 +102,42 @@ TEST_F(KeyboardTest, SnapshotHoldsOnlyTheDownBitAndStartsAllUp) {
     for (int k = 0; k < 256; ++k) ASSERT_EQ(KeyState.KeyboardState[k], 0);
     vplat::SetKey(common::keys::Left, true);
     vplat::SetKey(common::keys::A, true);
+    common::PollKeyboard();  // one press a poll
     common::PollKeyboard();
     for (int k = 0; k < 256; ++k) {
         const bool down = k == common::keys::Left || k == common::keys::A;
         EXPECT_EQ(KeyState.KeyboardState[k], down ? 0x80 : 0) << k;
         EXPECT_EQ(common::KeyDown(static_cast<uint8_t>(k)), down) << k;
     }
+}
+
+TEST_F(KeyboardTest, WaitsSeePressesWithoutTakingThemExceptF12) {
+    namespace k = common::keys;
+    vplat::SetKey(k::LeftShift, true);
+    EXPECT_EQ(common::PendingPress(), 0) << "Shift is a level, it cuts nothing";
+    EXPECT_FALSE(common::TypeAhead());
+    EXPECT_TRUE(common::KeyHeldNow(k::LeftShift)) << "seen before any poll";
+
+    vplat::SetKey(k::Down, true);
+    vplat::SetKey(k::Down, false);
+    EXPECT_EQ(common::PendingPress(), k::Down);
+    EXPECT_TRUE(common::TypeAhead());
+    EXPECT_FALSE(common::TakePress(k::F12)) << "only the oldest press can be taken";
+    EXPECT_TRUE(common::TypeAhead()) << "looking takes nothing";
+    common::PollKeyboard();
+    EXPECT_TRUE(common::KeyPressed(k::Down, k::K)) << "the loop still acts on it";
+    EXPECT_FALSE(common::TypeAhead());
+
+    vplat::SetKey(k::F12, true);
+    EXPECT_EQ(common::PendingPress(), k::F12);
+    EXPECT_FALSE(common::TypeAhead()) << "F12 skips a sound and nothing more";
+    EXPECT_TRUE(common::TakePress(k::F12));
+    EXPECT_EQ(common::PendingPress(), 0);
+    common::PollKeyboard();
+    EXPECT_FALSE(common::KeyPressed(k::F12, k::None)) << "taken by the wait, no loop sees it";
+
+    vplat::SetKey(k::RightCtrl, true);
+    EXPECT_EQ(common::PendingPress(), k::RightCtrl) << "Ctrl silences speech, as in screen readers";
 }
 
 }  // namespace

@@ -154,9 +154,12 @@ TEST_F(CustomMenuTest, AQuickKeyThatCutsANameCountsOnce) {
     vplat::Tap(k::Enter, t + 4000);
     menu::CustomPuzzleMenu();
     EXPECT_EQ(mainGame::CustomPuzzleFile, "14-12-07P7.usp");
-    const Names heard = Heard();
-    ASSERT_EQ(heard.size(), 3u);
-    EXPECT_EQ(heard[2], "spelled 14-12-07P7");
+    std::string all;
+    for (const std::string& h : Heard()) all += h + "|";
+    const auto first = all.find("14-12-07P7");
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_EQ(all.find("14-12-07P7", first + 1), std::string::npos) << "spelled once: " << all;
+    EXPECT_EQ(all.find("1-1-10A0"), std::string::npos) << "the first name was cut: " << all;
 }
 
 TEST_F(CustomMenuTest, OnlyTheFirst256FilesAreOffered) {

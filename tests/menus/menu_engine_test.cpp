@@ -78,7 +78,7 @@ TEST_F(MenuTest, KeyDuringTheTitleSkipsTheStartItem) {
     EXPECT_TRUE(stopped);
 }
 
-TEST_F(MenuTest, KeysReportedInOnePassAreAllServed) {
+TEST_F(MenuTest, KeysMadeBetweenTwoPassesAreServedInTheOrderMade) {
     struct Case {
         const char* name;
         std::vector<uint8_t> keys;
@@ -89,18 +89,22 @@ TEST_F(MenuTest, KeysReportedInOnePassAreAllServed) {
         {"up and enter return the item above", {Up, Enter}, 2},
         {"I and enter", {I, Enter}, 2},
         {"down and enter return the item below", {Down, Enter}, 4},
-        {"enter and escape cancel", {Enter, Escape}, 7},
-        {"down and escape cancel", {Down, Escape}, 7},
+        {"enter then escape: enter chooses first", {Enter, Escape}, 3},
+        {"down then escape cancel", {Down, Escape}, 7},
+        {"down twice steps twice", {Down, Down, Enter}, 5},
+        {"up, down, down: one below", {Up, Down, Down, Enter}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
-        for (uint8_t key : c.keys) {
-            vplat::KeyDown(key, 1000);
-            vplat::KeyUp(key, 1030);
+        uint32_t t = 1000;
+        for (uint8_t key : c.keys) {  // all within one announcement
+            vplat::KeyDown(key, t);
+            vplat::KeyUp(key, t + 30);
+            t += 40;
         }
         EXPECT_EQ(menu::RunMenu(kMain, 6, 3), c.expected);
-        // The item stepped to is returned without being announced.
+        // Items typed past are not announced.
         EXPECT_EQ(Spoken(), (Names{"system/menu/main/title.wav", "system/menu/main/item3.wav"}));
     }
 }
@@ -128,14 +132,15 @@ TEST_F(MenuTest, HighScoreOverTheFullLoopVersionOverTheLoweredOne) {
     EXPECT_LT(words[6].time, 3000u);
 }
 
-TEST_F(MenuTest, HighScoreKeyOfTheClosingPassIsStillServed) {
+TEST_F(MenuTest, APressAfterTheOneThatClosesTheMenuWaitsForWhatComesNext) {
     common::HighScore = 7;
     for (uint8_t key : {Escape, H}) {
         vplat::KeyDown(key, 1000);
         vplat::KeyUp(key, 1030);
     }
     EXPECT_EQ(menu::RunMenu(kMain, 6, 0), 7);
-    EXPECT_EQ(Count(Spoken(), "sounds/numbers/7.wav"), 1);
+    EXPECT_EQ(Count(Spoken(), "sounds/numbers/7.wav"), 0);
+    EXPECT_EQ(common::PendingPress(), H);
 }
 
 TEST_F(MenuTest, FirstSeagullAtOnceThenFiveToFifteenSecondsApart) {

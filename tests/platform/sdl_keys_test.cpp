@@ -1,11 +1,13 @@
-// The sdl backend's key snapshot: the scancode table and the down/tapped bookkeeping.
+// The sdl backend's scancode table, and the key queue of both backends.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "input/keyboard.h"
+#include "platform/key_queue.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace sk = platform::sdlkeys;
@@ -67,60 +69,73 @@ TEST(SdlKeyMap, NoTwoKeysShareACodeAndUnknownScancodesGiveNone) {
     for (int sc : {0, 1, 3, 72, 232, 511, 512, -1, 100000}) EXPECT_EQ(sk::Set1FromSdl(sc), 0) << sc;
 }
 
-// Events between reads, written as "+N" (down) and "-N" (up); each step is the events that
-// arrive before one read and the keys that read must show down.
-struct Step {
-    std::vector<std::string> events;
-    std::vector<int> down;
-};
-struct Script {
-    const char* name;
-    std::vector<Step> steps;
-};
-
-std::vector<int> Read(sk::KeyTable& table) {
-    uint8_t snap[256];
-    sk::TakeSnapshot(table, snap);
-    std::vector<int> down;
-    for (int i = 0; i < 256; ++i) {
-        EXPECT_TRUE(snap[i] == 0 || snap[i] == 0x80) << i;
-        if (snap[i]) down.push_back(i);
-    }
-    return down;
+// The key queue both backends keep: steps of "+N" (down) and "-N" (up) pushed, then what a
+// read takes, written the same way.
+std::string Take(platform::KeyQueue& q) {
+    platform::KeyEvent out[400];
+    const int n = q.Take(out, 400);
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (text.empty() ? "" : " ") + std::string(out[i].down ? "+" : "-") +
+                                        std::to_string(out[i].code);
+    return text;
 }
 
-TEST(SdlKeyTable, Snapshots) {
-    const Script scripts[] = {
-        {"held key stays down until released", {{{"+28"}, {28}}, {{}, {28}}, {{"-28"}, {}}}},
-        {"tap between two reads shows once", {{{"+57", "-57"}, {57}}, {{}, {}}}},
-        {"release and press again between reads stays down",
-         {{{"+200"}, {200}}, {{"-200", "+200"}, {200}}, {{}, {200}}}},
-        {"press, release, press, release between reads shows once",
-         {{{"+1", "-1", "+1", "-1"}, {1}}, {{}, {}}}},
-        {"two keys, one tapped one held", {{{"+29", "+208", "-208"}, {29, 208}}, {{}, {29}}}},
-        {"release of a key never seen down", {{{"-30"}, {}}}},
-        {"unmapped key is ignored", {{{"+0"}, {}}}},
+void PushAll(platform::KeyQueue& q, const std::string& script) {
+    std::istringstream in(script);
+    std::string e;
+    while (in >> e) q.Push(static_cast<uint8_t>(std::stoi(e.substr(1))), e[0] == '+');
+}
+
+TEST(KeyQueue, KeepsEveryPressInOrder) {
+    const struct {
+        const char* name;
+        const char* pushed;
+        const char* read;
+    } cases[] = {
+        {"two taps of one key are two presses", "+28 -28 +28 -28", "+28 -28 +28 -28"},
+        {"digit then move keep their order", "+2 +205 -2 -205", "+2 +205 -2 -205"},
+        {"auto-repeat is no press", "+200 +200 +200 -200", "+200 -200"},
+        {"a release never seen down is dropped", "-30 +30", "+30"},
+        {"code 0 is no key", "+0 -0 +1", "+1"},
     };
-    for (const Script& s : scripts) {
-        sk::KeyTable table;
-        int n = 0;
-        for (const Step& step : s.steps) {
-            for (const std::string& e : step.events)
-                sk::KeyEvent(table, static_cast<uint8_t>(std::stoi(e.substr(1))), e[0] == '+');
-            EXPECT_EQ(Read(table), step.down) << s.name << ", read " << n;
-            ++n;
-        }
+    for (const auto& c : cases) {
+        platform::KeyQueue q;
+        PushAll(q, c.pushed);
+        EXPECT_EQ(Take(q), c.read) << c.name;
+        EXPECT_EQ(Take(q), "") << c.name;
     }
 }
 
-TEST(SdlKeyTable, FocusLossReleasesHeldKeysButKeepsATapForTheNextRead) {
-    sk::KeyTable table;
-    sk::KeyEvent(table, 42, true);
-    EXPECT_EQ(Read(table), std::vector<int>{42});
-    sk::KeyEvent(table, 57, true);
-    sk::ReleaseAll(table);
-    EXPECT_EQ(Read(table), std::vector<int>{57});
-    EXPECT_EQ(Read(table), std::vector<int>{});
+TEST(KeyQueue, AFloodIsBoundedAndLeavesNoKeyStuck) {
+    platform::KeyQueue q;
+    q.Push(42, true);  // Shift held through the flood
+    for (int i = 0; i < 300; ++i) {
+        q.Push(30, true);
+        q.Push(30, false);
+    }
+    q.Push(42, false);
+    EXPECT_LE(q.Size(), platform::KeyQueue::kCapacity);
+    platform::KeyEvent out[platform::KeyQueue::kCapacity];
+    const int n = q.Take(out, platform::KeyQueue::kCapacity);
+    int downs = 0, ups = 0;
+    for (int i = 0; i < n; ++i) (out[i].down ? downs : ups)++;
+    EXPECT_EQ(downs, ups) << "every press taken in has its release";
+    EXPECT_GE(downs, 40) << "presses up to the bound are kept";
+    EXPECT_EQ(out[n - 1].code, 42);
+    EXPECT_FALSE(out[n - 1].down) << "the held key's release got in after the flood";
+    EXPECT_FALSE(q.Down(30));
+    // Room again once read: a later press is taken in.
+    PushAll(q, "+30 -30");
+    EXPECT_EQ(Take(q), "+30 -30");
+}
+
+TEST(KeyQueue, FocusLossReleasesHeldKeysAfterWhatWaits) {
+    platform::KeyQueue q;
+    PushAll(q, "+42 +57");
+    q.ReleaseAll();
+    EXPECT_EQ(Take(q), "+42 +57 -42 -57");
+    q.ReleaseAll();
+    EXPECT_EQ(Take(q), "");
 }
 
 }  // namespace

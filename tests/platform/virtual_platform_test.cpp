@@ -1,68 +1,76 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/virtual_fixture.h"
 
 namespace {
 
 class VirtualPlatformTest : public VirtualTest {
 protected:
-    static bool Down(uint8_t code) {
-        uint8_t snap[256];
-        EXPECT_TRUE(platform::ReadKeyboard(snap));
-        return (snap[code] & 0x80) != 0;
+    // The transitions of one read, as "+code" (down) and "-code" (up).
+    static std::vector<std::string> Read() {
+        platform::KeyEvent events[64];
+        const int n = platform::ReadKeyEvents(events, 64);
+        EXPECT_GE(n, 0);
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) out.push_back((events[i].down ? "+" : "-") + std::to_string(events[i].code));
+        return out;
     }
+    using Events = std::vector<std::string>;
 };
 
-TEST_F(VirtualPlatformTest, ScheduledKeysApplyAtTheFirstPumpAtOrAfterTheirTime) {
+TEST_F(VirtualPlatformTest, ScheduledKeysApplyAtTheFirstPumpAtOrAfterTheirTimeInOrder) {
     vplat::KeyUp(30, 12);  // scheduled out of order: events still apply by time
     vplat::KeyDown(30, 10);
     vplat::Tap(31, 11, 0);
     EXPECT_EQ(vplat::PendingKeyEvents(), 4u);
     Pump(9);
-    EXPECT_FALSE(Down(30));
+    EXPECT_EQ(Read(), Events{});
     Pump(1);
     EXPECT_EQ(platform::TickCount(), 10u);
-    EXPECT_TRUE(Down(30));
-    EXPECT_FALSE(Down(31));
+    EXPECT_EQ(Read(), Events{"+30"});
     Pump(1);
-    EXPECT_TRUE(Down(31)) << "a zero-length tap shows once";
-    EXPECT_FALSE(Down(31));
+    EXPECT_EQ(Read(), Events({"+31", "-31"})) << "a zero-length tap is a press and a release";
+    EXPECT_EQ(Read(), Events{}) << "each transition is read once";
     Pump(1);
-    EXPECT_FALSE(Down(30));
+    EXPECT_EQ(Read(), Events{"-30"});
     EXPECT_EQ(vplat::PendingKeyEvents(), 0u);
 
-    // A tap wholly between two reads still shows as down in the next one, and only there.
+    // Taps wholly between two reads are all there, in the order made.
     vplat::Tap(57, 20, 5);
+    vplat::Tap(57, 27, 2);
+    vplat::Tap(28, 30, 1);
     Pump(30);
-    EXPECT_TRUE(Down(57));
-    EXPECT_FALSE(Down(57));
+    EXPECT_EQ(Read(), Events({"+57", "-57", "+57", "-57", "+28", "-28"}));
 
     vplat::SetKey(1, true);
-    EXPECT_TRUE(Down(1));
-    EXPECT_TRUE(Down(1)) << "a held key stays down";
+    EXPECT_EQ(Read(), Events{"+1"});
+    EXPECT_EQ(Read(), Events{}) << "a held key makes no further events";
     vplat::KeyDown(2, 100);
     vplat::ClearScheduledKeys();
     Pump(100);
-    EXPECT_FALSE(Down(2));
+    EXPECT_EQ(Read(), Events{});
 }
 
 TEST_F(VirtualPlatformTest, ScheduledKeysSurviveTheClockWrapping) {
     vplat::SetClock(0xFFFFFFF0u);
     vplat::KeyDown(28, 0xFFFFFFF0u + 20);  // due at 4 after the wrap
     Pump(19);
-    EXPECT_FALSE(Down(28));
+    EXPECT_EQ(Read(), Events{});
     Pump(1);
     EXPECT_EQ(platform::TickCount(), 4u);
-    EXPECT_TRUE(Down(28));
+    EXPECT_EQ(Read(), Events{"+28"});
 }
 
 TEST_F(VirtualPlatformTest, FailingDevicesReportFailure) {
     vplat::SetKeyboardFails(true);
-    uint8_t snap[256];
-    EXPECT_FALSE(platform::ReadKeyboard(snap));
+    platform::KeyEvent events[4];
+    EXPECT_EQ(platform::ReadKeyEvents(events, 4), -1);
     EXPECT_FALSE(platform::InitKeyboard());
     vplat::SetKeyboardFails(false);
-    EXPECT_TRUE(platform::ReadKeyboard(snap));
+    EXPECT_EQ(platform::ReadKeyEvents(events, 4), 0);
 
     std::string why;
     vplat::SetAudioFails(true);

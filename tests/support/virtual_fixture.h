@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         vplat::Reset();
         common::ResetKeyState();
+        common::QuickTransitions = false;
         sound_device::ReleaseAll();
         std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

@@ -46,6 +46,8 @@ bool OpenAudio(std::string& error) {
         return false;
     }
     sdl::RegisterShutDown();
+    sdl::PrepareWakes();
+    sound_device::SetEndHook(sdl::PostWake);
     SDL_AudioSpec want{};
     want.freq = sound_device::kDeviceRate;
     want.format = AUDIO_S16SYS;

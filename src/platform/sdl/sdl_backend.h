@@ -20,6 +20,12 @@ void RegisterShutDown();
 // Closes the audio device so that the mixer is no longer pulled; safe to call twice.
 void CloseAudio();
 
+// Wakes a PumpMessages asleep on another thread (the mixer calls it when a sound ends).
+// Async-signal-safe, never blocks.
+void PostWake();
+// Opens what PostWake writes to; done before the audio starts.
+void PrepareWakes();
+
 // Polled by PumpMessages: true once for every request of a later copy to come to the front.
 bool TakeRaiseRequest();
 // The socket those requests arrive on, -1 when there is none (for waiting on it).

@@ -1,11 +1,10 @@
 // The key snapshot of the sdl backend, kept apart from SDL itself so that the tests can
 // drive it: the one table from SDL scancodes (USB HID usage ids) to PC set-1 scan codes
-// (E0 keys at code + 128), and the down/tapped table fed by key events.
+// (E0 keys at code + 128). The key events go into a platform::KeyQueue.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace platform::sdlkeys {
 
@@ -59,26 +58,5 @@ inline constexpr std::array<uint8_t, kScancodeCount> kSet1FromSdl = [] {
 inline uint8_t Set1FromSdl(int scancode) {
     return scancode >= 0 && scancode < kScancodeCount ? kSet1FromSdl[scancode] : 0;
 }
-
-// Level of each key from the events, plus a mark for every press since the last snapshot
-// so that a tap falling wholly between two reads is still seen once.
-struct KeyTable {
-    bool down[256] = {};
-    bool pressedSinceRead[256] = {};
-};
-
-inline void KeyEvent(KeyTable& t, uint8_t code, bool pressed) {
-    if (code == 0) return;
-    t.down[code] = pressed;
-    if (pressed) t.pressedSinceRead[code] = true;
-}
-
-inline void TakeSnapshot(KeyTable& t, uint8_t out[256]) {
-    for (int i = 0; i < 256; ++i) out[i] = (t.down[i] || t.pressedSinceRead[i]) ? 0x80 : 0;
-    std::memset(t.pressedSinceRead, 0, sizeof t.pressedSinceRead);
-}
-
-// Every key up, nothing pending (focus lost).
-inline void ReleaseAll(KeyTable& t) { std::memset(t.down, 0, sizeof t.down); }
 
 }  // namespace platform::sdlkeys

@@ -2,13 +2,18 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -26,7 +31,21 @@ std::string gCaption;
 int gDisplayFd = -1;  // the X server connection, when the window lives on one
 bool gVideoUp = false;
 bool gKeyboardUp = false;
-platform::sdlkeys::KeyTable gKeys;
+platform::KeyQueue gKeys;
+uint32_t gWakeTick = 0;  // asked for by WakeBy since the last pump
+bool gWakeAsked = false;
+int gWakePipe[2] = {-1, -1};  // written by the audio thread when a sound ends
+
+void OpenWakePipe() {
+    if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) gWakePipe[0] = gWakePipe[1] = -1;
+}
+
+void DrainWakes() {
+    if (gWakePipe[0] < 0) return;
+    char sink[64];
+    while (read(gWakePipe[0], sink, sizeof sink) > 0) {
+    }
+}
 
 void ShutDown() {
     platform::sdl::CloseAudio();
@@ -73,8 +92,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        platform::sdlkeys::KeyEvent(gKeys, platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode),
-                                    e.type == SDL_KEYDOWN);
+        gKeys.Push(platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -86,7 +104,7 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys held while the focus leaves would otherwise stay down forever.
-            platform::sdlkeys::ReleaseAll(gKeys);
+            gKeys.ReleaseAll();
             break;
         default:
             break;
@@ -111,6 +129,16 @@ void HandleRaiseRequests() {
 namespace platform::sdl {
 
 SDL_Window* MainWindow() { return gWindow; }
+
+void PostWake() {
+    // A full pipe already holds a wake-up; nothing else to do, and never block the caller.
+    if (gWakePipe[1] >= 0) {
+        const char one = 1;
+        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &one, 1);
+    }
+}
+
+void PrepareWakes() { OpenWakePipe(); }
 
 void RegisterShutDown() {
     static bool registered = false;
@@ -178,29 +206,40 @@ void ShowMainWindow() {
     DrawPicture();
 }
 
-void PumpMessages() {
-    if (!gVideoUp) {
-        SDL_Delay(1);
-        return;
-    }
-    HandleEvents();
-    // Then wait at most 1 ms for the next event, so that the busy loops do not burn a core.
-    // On X the wait is a poll of the server connection and of the raise socket: the same
-    // wait as SDL's own, without its extra passes over the queue, which cost as much again.
-    if (gDisplayFd >= 0) {
-        pollfd fds[2] = {{gDisplayFd, POLLIN, 0}, {sdl::RaiseRequestFd(), POLLIN, 0}};
-        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-        if (poll(fds, count, 1) > 0) {
-            if (fds[0].revents) HandleEvents();
-            if (count == 2 && fds[1].revents) HandleRaiseRequests();
-        }
-        return;
-    }
+void WakeBy(uint32_t tick) {
+    // The earliest ask wins; ticks compare as a wrapping counter.
+    if (!gWakeAsked || static_cast<int32_t>(tick - gWakeTick) < 0) gWakeTick = tick;
+    gWakeAsked = true;
+}
+
+void ServeMessages() {
+    if (gVideoUp) HandleEvents();
     HandleRaiseRequests();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 1)) {
-        HandleEvent(e);
-        HandleEvents();
+}
+
+void PumpMessages() {
+    if (gVideoUp) HandleEvents();
+    HandleRaiseRequests();
+    // Sleep until there is work: an X event (keys come that way), a raise request, a sound
+    // that ended, or the deadline the caller asked for. Without X (the dummy driver) there
+    // are no key events to wait for, only the rest.
+    int timeout = static_cast<int>(kLongestSleep);
+    if (gWakeAsked) {
+        const int32_t left = static_cast<int32_t>(gWakeTick - TickCount());
+        timeout = left <= 0 ? 0 : std::min(left, timeout);
+        gWakeAsked = false;
+    }
+    if (timeout == 0) return;
+    if (gVideoUp && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd fds[3];
+    nfds_t count = 0;
+    if (gDisplayFd >= 0) fds[count++] = {gDisplayFd, POLLIN, 0};
+    if (sdl::RaiseRequestFd() >= 0) fds[count++] = {sdl::RaiseRequestFd(), POLLIN, 0};
+    if (gWakePipe[0] >= 0) fds[count++] = {gWakePipe[0], POLLIN, 0};
+    if (poll(fds, count, timeout) > 0) {
+        DrainWakes();
+        if (gVideoUp) HandleEvents();
+        HandleRaiseRequests();
     }
 }
 
@@ -217,10 +256,9 @@ bool InitKeyboard() {
     return gKeyboardUp;
 }
 
-bool ReadKeyboard(uint8_t out[256]) {
-    if (!gKeyboardUp) return false;
-    sdlkeys::TakeSnapshot(gKeys, out);
-    return true;
+int ReadKeyEvents(KeyEvent* out, int max) {
+    if (!gKeyboardUp) return -1;
+    return gKeys.Take(out, max);
 }
 
 [[noreturn]] void EndProgram(int code) {

@@ -10,10 +10,11 @@
 #include <set>
 
 #include "audio/sound_device.h"
+#include "platform/key_queue.h"
 
 namespace {
 
-struct KeyEvent {
+struct ScheduledKey {
     uint32_t at;
     uint8_t code;
     bool down;
@@ -22,9 +23,9 @@ struct KeyEvent {
 struct State {
     uint32_t clock = 0;
     uint32_t pumps = 0;  // pumps since the date was set; SetClock does not move the date
-    bool keyDown[256] = {};
-    bool seenDown[256] = {};  // went down since the last read
-    std::vector<KeyEvent> keyEvents;  // in time order, ties in scheduling order
+    platform::KeyQueue keys;  // transitions applied and not yet read
+    uint32_t wakeAsked = 0;   // pumps that came with a WakeBy since the last Reset
+    std::vector<ScheduledKey> keyEvents;  // in time order, ties in scheduling order
     bool keyboardFails = false;
     bool audioFails = false;
     bool audioOpen = false;
@@ -68,17 +69,14 @@ const bool gHookInstalled = [] {
 void Schedule(uint8_t code, bool down, uint32_t at) {
     auto& ev = S().keyEvents;
     // After every event due at the same time or earlier, so ties keep their order.
-    auto it = std::find_if(ev.begin(), ev.end(), [&](const KeyEvent& e) {
+    auto it = std::find_if(ev.begin(), ev.end(), [&](const ScheduledKey& e) {
         return static_cast<int32_t>(e.at - at) > 0;
     });
-    ev.insert(it, KeyEvent{at, code, down});
+    ev.insert(it, ScheduledKey{at, code, down});
 }
 
 // Code 0 is accepted so tests can script a device that reports it; the keyboard ignores it.
-void Apply(uint8_t code, bool down) {
-    S().keyDown[code] = down;
-    if (down) S().seenDown[code] = true;
-}
+void Apply(uint8_t code, bool down) { S().keys.Push(code, down); }
 
 std::string StripSeparator(std::string f) {
     while (f.size() > 1 && f.back() == '/') f.pop_back();
@@ -132,7 +130,7 @@ void PumpMessages() {
     ++s.clock;
     ++s.pumps;
     while (!s.keyEvents.empty() && Due(s.keyEvents.front().at, s.clock)) {
-        const KeyEvent e = s.keyEvents.front();
+        const ScheduledKey e = s.keyEvents.front();
         s.keyEvents.erase(s.keyEvents.begin());
         Apply(e.code, e.down);
     }
@@ -149,18 +147,19 @@ void PumpMessages() {
     }
 }
 
+// Time moves by pumps alone here, so a deadline changes nothing; it is counted for tests.
+void WakeBy(uint32_t) { ++S().wakeAsked; }
+
+void ServeMessages() { PumpMessages(); }
+
 uint32_t TickCount() { return S().clock; }
 
 bool InitKeyboard() { return !S().keyboardFails; }
 
-bool ReadKeyboard(uint8_t out[256]) {
+int ReadKeyEvents(KeyEvent* out, int max) {
     State& s = S();
-    if (s.keyboardFails) return false;
-    for (int k = 0; k < 256; ++k) {
-        out[k] = (s.keyDown[k] || s.seenDown[k]) ? 0x80 : 0;
-        s.seenDown[k] = false;
-    }
-    return true;
+    if (s.keyboardFails) return -1;
+    return s.keys.Take(out, max);
 }
 
 bool OpenAudio(std::string& error) {
