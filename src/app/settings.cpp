@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -32,7 +33,10 @@ std::string CurrentTheme = "numbers/";
 namespace {
 
 constexpr const char* kSection = "settings";
-constexpr const char* kKeys[5] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP"};
+// The documented five, then the options, which default when absent.
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK"};
+constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
+constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote; reading stops there.
 constexpr std::streamsize kMaxStoreBytes = 1 << 20;
 
@@ -128,13 +132,14 @@ std::string ValueText(int key) {
         case 1: return AdvancedMode ? "True" : "False";
         case 2: return std::to_string(DifficultyLevel);
         case 3: return std::to_string(GameMode);
-        default: return CurrentTheme;
+        case 4: return CurrentTheme;
+        default: return QuickTransitions ? "1" : "0";
     }
 }
 
-// Our five keys merged into the lines of the existing store.
-std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
-    bool written[5] = {};
+// Our keys from first on merged into the lines of the existing store.
+std::vector<std::string> MergeSettings(std::vector<std::string> lines, int first) {
+    bool written[kKeyCount] = {};
     bool inSection = false;
     bool sectionSeen = false;
     size_t sectionEnd = 0;  // one past the last non-blank line of our section
@@ -151,7 +156,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
         auto k = KeyName(lines[i]);
         if (!k) continue;
-        for (int key = 0; key < 5; ++key) {
+        for (int key = first; key < kKeyCount; ++key) {
             if (!written[key] && SameName(*k, kKeys[key])) {
                 lines[i] = std::string(kKeys[key]) + "=" + ValueText(key);
                 written[key] = true;
@@ -159,7 +164,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         }
     }
     std::vector<std::string> missing;
-    for (int key = 0; key < 5; ++key)
+    for (int key = first; key < kKeyCount; ++key)
         if (!written[key]) missing.push_back(std::string(kKeys[key]) + "=" + ValueText(key));
     if (!sectionSeen) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
@@ -233,6 +238,9 @@ void LoadSettings() {
     GameMode = 0;
     if (auto v = Lookup(lines, "PMOD"))
         if (auto n = ParseInteger(*v, 0, 255); n && (*n <= 2 || *n == 99)) GameMode = static_cast<uint8_t>(*n);
+    QuickTransitions = false;
+    if (auto v = Lookup(lines, "PQUICK"))
+        if (auto n = ParseInteger(*v, 0, 1)) QuickTransitions = *n == 1;
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {
@@ -244,7 +252,9 @@ void LoadSettings() {
     }
 }
 
-void SaveSettings() {
+namespace {
+
+void Save(int firstKey) {
     const std::string path = SettingsPath();
     std::vector<std::string> lines;
     // A store we cannot read is left alone rather than replaced without its other lines.
@@ -253,11 +263,17 @@ void SaveSettings() {
         return;
     }
     std::string text;
-    for (const std::string& line : MergeSettings(std::move(lines))) text += line + "\n";
+    for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + "\n";
     if (!ReplaceFile(path, text)) {
         const int err = errno;
         std::fprintf(stderr, "Settings not saved: %s: %s\n", path.c_str(), std::strerror(err));
     }
 }
+
+}  // namespace
+
+void SaveSettings() { Save(0); }
+
+void SaveOptions() { Save(kFirstOption); }
 
 }  // namespace common

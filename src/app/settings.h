@@ -1,4 +1,5 @@
-// The five choices kept in the per-user store (application VOD070206, section "settings").
+// The five choices kept in the per-user store (application VOD070206, section "settings"),
+// and the options of the options menu beside them (a store without them reads 0).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ extern std::string CurrentTheme; // "PTP", a ThemeList entry
 
 void LoadSettings();
 void SaveSettings();
+// Writes the options alone (chosen in the options menu, kept at once); the five choices in
+// the store stay as they are until a game starts.
+void SaveOptions();
 // $XDG_CONFIG_HOME/VOD070206/settings.ini
 std::string SettingsPath();
 

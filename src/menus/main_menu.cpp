@@ -1,5 +1,6 @@
 // The main menu and its option menus: grid size, difficulty, game mode, sound theme, the
 // stereo demonstration and the yes/no question after a game.
+#include <iterator>
 #include <string>
 
 #include "app/app.h"
@@ -26,9 +27,41 @@ enum MainItem : uint8_t {
     kResumeGame = 3,
     kMakePuzzle = 4,
     kStereoDemo = 5,
-    kQuit = 6,
-    kCancel = 7,
+    kOptions = 6,
+    kQuit = 7,
+    kCancel = 8,
 };
+
+// One option of the options menu: its own menu of choices (a title and one item per value,
+// the first being 0), and where its value lives.
+struct OptionItem {
+    const char* menu;
+    uint8_t lastChoice;
+    uint8_t (*get)();
+    void (*set)(uint8_t);
+};
+
+const OptionItem kOptionItems[] = {
+    {"system\\menu\\quick", 1, [] { return static_cast<uint8_t>(common::QuickTransitions ? 1 : 0); },
+     [](uint8_t v) { common::QuickTransitions = v == 1; }},
+};
+constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
+
+// Each option opens on its current value; a choice is kept at once, and the options menu
+// comes back on the same item until Escape.
+void OptionsMenu() {
+    uint8_t item = 0;
+    for (;;) {
+        item = RunMenu("system\\menu\\options", kLastOption, item);
+        if (item > kLastOption) return;
+        const OptionItem& option = kOptionItems[item];
+        const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
+        if (choice <= option.lastChoice) {
+            option.set(choice);
+            common::SaveOptions();
+        }
+    }
+}
 
 void PlayInvalidSound() {
     sound_device::SetPosition(common::InvalidSound, 0);
@@ -112,6 +145,9 @@ void MainMenu() {
                 break;
             case kStereoDemo:
                 StereoDemo();
+                break;
+            case kOptions:
+                OptionsMenu();
                 break;
             case kQuit:
             case kCancel:

@@ -264,3 +264,49 @@ TEST_F(MainMenuTest, StereoDemoWalksTheThemeFromLeftToRight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, PressesMadeDuringTheOpeningAreAllActedOnInTheMenu) {
+    // Down five times and Enter while the name is spoken and the sea fades in: the stereo
+    // demonstration (item 5) starts at once, nothing of the menu spoken before it.
+    Taps({{Down, 100}, {Down, 180}, {Down, 260}, {Down, 340}, {Down, 420},
+          {Enter, 500}, {Escape, 30000}});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    const uint32_t demo = FirstPlay("system/menu/left.wav");
+    ASSERT_NE(demo, UINT32_MAX);
+    EXPECT_LT(demo, 700u) << "no wait for the pause, the fade, the title or the items";
+    for (const char* item : {"system/menu/main/title.wav", "system/menu/main/item0.wav", "system/menu/main/item4.wav"})
+        EXPECT_GT(FirstPlay(item), demo) << item << " was typed past";
+}
+
+TEST_F(MainMenuTest, QuickTransitionsChosenInTheOptionsMenuAreKeptAtOnceAndShortenTheOpening) {
+    WriteStore("PMOD=1\n");
+    common::GameMode = 0;  // chosen in a menu, no game started: not to be written
+    // Up twice: quit, then options; quick transitions; off is first, Down to on.
+    Script({Up, Up, Enter, Enter, Down, Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(common::QuickTransitions);
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "system/menu/quick/title.wav"), 1);
+    EXPECT_EQ(Count(spoken, "system/menu/quick/item0.wav"), 1) << "opens on the current value";
+    std::ifstream in(common::SettingsPath());
+    const std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(store.find("PQUICK=1"), std::string::npos) << store;
+    EXPECT_NE(store.find("PMOD=1"), std::string::npos) << "the stored mode is untouched: " << store;
+    EXPECT_EQ(store.find("PHS"), std::string::npos) << store;
+
+    // The next opening: no pause, a fade of at most 300 ms, and read back from the store.
+    common::QuickTransitions = false;
+    common::LoadSettings();
+    EXPECT_TRUE(common::QuickTransitions);
+    const uint32_t t0 = vplat::Clock();
+    vplat::Tap(Escape, t0 + 3000);
+    menu::MainMenu();
+    const uint32_t opening = FirstPlay("system/menu/tavimo.wav", t0);
+    EXPECT_LE(FirstPlay("system/menu/main/title.wav", t0), opening + 400) << "the menu speaks within 400 ms";
+    common::QuickTransitions = false;
+}
+
+}  // namespace
