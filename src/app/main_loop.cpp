@@ -6,6 +6,7 @@
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "game/game.h"
+#include "input/keyboard.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
 
@@ -30,21 +31,25 @@ int Main() {
         platform::RaiseRunningInstance(kInstanceName);
         return 0;
     }
+    // Sound first: the logo starts before the window and the sounds not yet needed, which
+    // the player cannot perceive, are set up while it plays.
+    platform::SetCaption(VersionedCaption());
+    common::InitSound();
+    common::PlaySoundNP("system\\menu\\logo.wav", 0, false);
     if (!platform::CreateMainWindow(kWindowWidth, kWindowHeight)) {
         // Without a window there is no keyboard either.
         platform::ShowMessage("The game window cannot be opened, so the keyboard cannot be read.",
                               kDesignedCaption);
         return 1;
     }
-    platform::SetCaption(VersionedCaption());
     platform::ShowMainWindow();
-    common::InitDevices();
+    common::InitKeyboard();
     QuitRequested = false;
     common::LoadStandardSounds();
     common::LoadThemeList();
     common::LoadSettings();
     modPAK::OpenPak("themes.des");
-    common::PlaySoundNP("system\\menu\\logo.wav", 0, true);
+    common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
     do {
         platform::ServeMessages();
         menu::MainMenu();

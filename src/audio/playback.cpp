@@ -100,7 +100,7 @@ std::string ProgramPath(const std::string& file) {
     return current.string();
 }
 
-void InitDevices() {
+void InitSound() {
     sound_device::Error err;
     if (!sound_device::Open(err)) {
         platform::ShowMessage(
@@ -110,6 +110,10 @@ void InitDevices() {
             kTitle);
         platform::EndProgram(1);
     }
+}
+
+void InitDevices() {
+    InitSound();
     // A keyboard that cannot be had has no message of its own: the polls then read nothing.
     InitKeyboard();
 }

@@ -29,7 +29,10 @@ extern SoundBuffer MenuLoop;
 constexpr int kThemeCount = 8;
 extern std::string ThemeList[kThemeCount];
 
+// The sound device (or the driver message and the end of the program), then the keyboard.
 void InitDevices();
+// The sound device alone, so that the first sound can start before the window exists.
+void InitSound();
 void LoadStandardSounds();
 void LoadThemeList();
 void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file);

@@ -61,15 +61,20 @@ TEST_F(MainLoopTest, StartsInOrderPlaysTheLogoAndQuitsFromTheMainMenu) {
     EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
     EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages()[0].text;
 
-    // Standard sounds load first, then the logo is the first sound heard.
-    const std::vector<std::string> expected = {
-        "create sounds/beep0.wav",          "create sounds/beep1.wav",
-        "create sounds/beep2.wav",          "create system/menu/seagull0.wav",
-        "create system/menu/seagull1.wav",  "create sounds/invalid.wav",
-        "create system/menu/menuloop.wav",  "create system/menu/logo.wav",
-        "play system/menu/logo.wav",
-    };
+    // Sound first: the logo plays before anything else loads; the standard sounds load
+    // while it plays.
+    const std::vector<std::string> expected = {"create system/menu/logo.wav", "play system/menu/logo.wav"};
     EXPECT_EQ(UpToFirstPlay(), expected);
+    std::vector<std::string> loaded;
+    for (const auto& e : vplat::SoundTrace())
+        if (e.op == "create") loaded.push_back(Relative(e.name));
+    const std::vector<std::string> standard = {
+        "system/menu/logo.wav",       "sounds/beep0.wav",         "sounds/beep1.wav",
+        "sounds/beep2.wav",           "system/menu/seagull0.wav", "system/menu/seagull1.wav",
+        "sounds/invalid.wav",         "system/menu/menuloop.wav"};
+    ASSERT_GE(loaded.size(), standard.size());
+    EXPECT_EQ(std::vector<std::string>(loaded.begin(), loaded.begin() + standard.size()), standard);
+    EXPECT_TRUE(vplat::WindowCreated());
     // The logo is waited for: the main menu speaks only once it has ended.
     const uint32_t logo = FirstPlay("system/menu/logo.wav");
     EXPECT_GE(FirstPlay("system/menu/tavimo.wav"), logo + menutest::kItemMs);

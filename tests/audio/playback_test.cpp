@@ -422,3 +422,39 @@ TEST_F(PlaybackTest, ProgramPathFindsFilesWhateverTheirCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlaybackTest, ALostSoundOutputEndsWaitsOnTimeAndIsReopenedEverySecond) {
+    WriteSound("sounds/long.wav", 500);
+    sound_device::Error err;
+    ASSERT_TRUE(sound_device::Open(err));
+    ASSERT_EQ(vplat::AudioOpens(), 1);
+    vplat::RemoveAudioDeviceAt(100);
+    vplat::SetAudioFails(true);  // nothing to reopen yet
+    vplat::CaptureAudio(true);
+    common::PlaySoundNP("sounds\\long.wav", 0, true);
+    EXPECT_GE(vplat::Clock(), 500u);
+    EXPECT_LE(vplat::Clock(), 510u) << "the wait ended when the sound would have";
+    EXPECT_FALSE(vplat::AudioOpened());
+    const auto& heard = vplat::CapturedAudio();
+    ASSERT_GT(heard.size(), 2u * 22050 * 400 / 1000);
+    int16_t loudAfterLoss = 0;
+    for (size_t i = 2 * 22050 * 110 / 1000; i < heard.size(); ++i)
+        loudAfterLoss = std::max<int16_t>(loudAfterLoss, static_cast<int16_t>(std::abs(heard[i])));
+    EXPECT_EQ(loudAfterLoss, 0) << "nothing reaches a missing output";
+
+    Pump(1000);  // the retry at 1100 fails
+    EXPECT_EQ(vplat::AudioOpens(), 1);
+    vplat::SetAudioFails(false);
+    Pump(1000);  // the one at 2100 succeeds
+    EXPECT_TRUE(vplat::AudioOpened());
+    EXPECT_EQ(vplat::AudioOpens(), 2);
+    vplat::ClearCapturedAudio();
+    common::PlaySoundNP("sounds\\long.wav", 0, true);
+    int16_t loud = 0;
+    for (int16_t v : vplat::CapturedAudio()) loud = std::max<int16_t>(loud, static_cast<int16_t>(std::abs(v)));
+    EXPECT_GT(loud, 0) << "heard again once the output is back";
+}
+
+}  // namespace

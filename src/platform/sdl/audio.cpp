@@ -2,9 +2,11 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "audio/sound_device.h"
+#include "platform/audio_recovery.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -13,6 +15,10 @@ namespace {
 constexpr int kBufferFrames = 256;  // about 11.6 ms at 22050 Hz
 
 SDL_AudioDeviceID gDevice = 0;
+platform::AudioRecovery gRecovery;
+
+// The default output, pulling the mixer; 0 with SDL's reason when it cannot be had.
+SDL_AudioDeviceID OpenDefaultDevice();
 std::atomic<platform::sdl::MixObserver> gObserver{nullptr};
 
 void SDLCALL Pull(void*, Uint8* stream, int len) {
@@ -27,6 +33,8 @@ void SDLCALL Pull(void*, Uint8* stream, int len) {
 
 namespace platform::sdl {
 
+using platform::kLongestSleep;
+
 void CloseAudio() {
     if (!gDevice) return;
     SDL_CloseAudioDevice(gDevice);  // waits for a callback in progress
@@ -34,6 +42,26 @@ void CloseAudio() {
 }
 
 void SetMixObserver(MixObserver observer) { gObserver.store(observer, std::memory_order_release); }
+
+void AudioDeviceRemoved(uint32_t which) {
+    if (!gDevice || which != gDevice) return;
+    SDL_CloseAudioDevice(gDevice);
+    gDevice = 0;
+    std::fprintf(stderr, "tavimo: the sound output went away; trying it again every second\n");
+    gRecovery.Lost(platform::TickCount());
+}
+
+uint32_t KeepAudio() {
+    if (!gRecovery.IsLost()) return kLongestSleep;
+    if (gRecovery.Tick(platform::TickCount())) {
+        gDevice = OpenDefaultDevice();
+        if (gDevice) {
+            gRecovery.Reopened();
+            std::fprintf(stderr, "tavimo: the sound output is back\n");
+        }
+    }
+    return gRecovery.IsLost() ? platform::AudioRecovery::kLostSleepMs : kLongestSleep;
+}
 
 }  // namespace platform::sdl
 
@@ -48,6 +76,20 @@ bool OpenAudio(std::string& error) {
     sdl::RegisterShutDown();
     sdl::PrepareWakes();
     sound_device::SetEndHook(sdl::PostWake);
+    gDevice = OpenDefaultDevice();
+    if (!gDevice) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
+
+namespace {
+
+SDL_AudioDeviceID OpenDefaultDevice() {
     SDL_AudioSpec want{};
     want.freq = sound_device::kDeviceRate;
     want.format = AUDIO_S16SYS;
@@ -56,14 +98,9 @@ bool OpenAudio(std::string& error) {
     want.callback = Pull;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts our format to whatever the hardware wants.
-    gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!gDevice) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_PauseAudioDevice(gDevice, 0);
-    return true;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+    return device;
 }
 
-}  // namespace platform
+}  // namespace

@@ -26,6 +26,12 @@ void PostWake();
 // Opens what PostWake writes to; done before the audio starts.
 void PrepareWakes();
 
+// The audio output went away (SDL_AUDIODEVICEREMOVED for device `which`).
+void AudioDeviceRemoved(uint32_t which);
+// Called by every pump: while the output is gone, plays the mixer's time silently and
+// retries the default output every second. Returns the longest the pump may sleep.
+uint32_t KeepAudio();
+
 // Polled by PumpMessages: true once for every request of a later copy to come to the front.
 bool TakeRaiseRequest();
 // The socket those requests arrive on, -1 when there is none (for waiting on it).

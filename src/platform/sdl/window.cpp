@@ -94,6 +94,9 @@ void HandleEvent(const SDL_Event& e) {
         if (e.key.repeat) break;
         gKeys.Push(platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
+    case SDL_AUDIODEVICEREMOVED:
+        if (!e.adevice.iscapture) platform::sdl::AudioDeviceRemoved(e.adevice.which);
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -212,25 +215,29 @@ void WakeBy(uint32_t tick) {
     gWakeAsked = true;
 }
 
+// Events flow once any part of SDL is up (the audio comes before the window).
+bool EventsUp() { return gVideoUp || SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+
 void ServeMessages() {
-    if (gVideoUp) HandleEvents();
+    if (EventsUp()) HandleEvents();
     HandleRaiseRequests();
+    sdl::KeepAudio();
 }
 
 void PumpMessages() {
-    if (gVideoUp) HandleEvents();
+    if (EventsUp()) HandleEvents();
     HandleRaiseRequests();
     // Sleep until there is work: an X event (keys come that way), a raise request, a sound
     // that ended, or the deadline the caller asked for. Without X (the dummy driver) there
     // are no key events to wait for, only the rest.
-    int timeout = static_cast<int>(kLongestSleep);
+    int timeout = static_cast<int>(sdl::KeepAudio());
     if (gWakeAsked) {
         const int32_t left = static_cast<int32_t>(gWakeTick - TickCount());
         timeout = left <= 0 ? 0 : std::min(left, timeout);
         gWakeAsked = false;
     }
     if (timeout == 0) return;
-    if (gVideoUp && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (EventsUp() && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     pollfd fds[3];
     nfds_t count = 0;
     if (gDisplayFd >= 0) fds[count++] = {gDisplayFd, POLLIN, 0};
@@ -238,7 +245,7 @@ void PumpMessages() {
     if (gWakePipe[0] >= 0) fds[count++] = {gWakePipe[0], POLLIN, 0};
     if (poll(fds, count, timeout) > 0) {
         DrainWakes();
-        if (gVideoUp) HandleEvents();
+        if (EventsUp()) HandleEvents();
         HandleRaiseRequests();
     }
 }

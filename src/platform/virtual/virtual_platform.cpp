@@ -10,6 +10,7 @@
 #include <set>
 
 #include "audio/sound_device.h"
+#include "platform/audio_recovery.h"
 #include "platform/key_queue.h"
 
 namespace {
@@ -29,6 +30,10 @@ struct State {
     bool keyboardFails = false;
     bool audioFails = false;
     bool audioOpen = false;
+    bool lossArmed = false;
+    uint32_t lossAt = 0;
+    platform::AudioRecovery recovery;
+    int audioOpens = 0;
     bool closeArmed = false;
     uint32_t closeAt = 0;
     std::vector<vplat::SoundEvent> trace;
@@ -134,12 +139,26 @@ void PumpMessages() {
         s.keyEvents.erase(s.keyEvents.begin());
         Apply(e.code, e.down);
     }
+    if (s.lossArmed && Due(s.lossAt, s.clock)) {
+        s.lossArmed = false;
+        s.audioOpen = false;
+        s.recovery.Lost(s.clock);
+    }
     // The audio output plays this millisecond: 22.05 frames, the remainder carried.
     s.mixRemainder += sound_device::kDeviceRate;
     const int frames = static_cast<int>(s.mixRemainder / 1000);
     s.mixRemainder %= 1000;
-    int16_t out[2 * (sound_device::kDeviceRate / 1000 + 1)];
-    sound_device::Mix(out, frames);
+    int16_t out[2 * (sound_device::kDeviceRate / 1000 + 1)] = {};
+    if (s.recovery.IsLost()) {
+        // Gone: the same keeping as the sdl backend's, heard as silence.
+        if (s.recovery.Tick(s.clock) && !s.audioFails) {
+            s.recovery.Reopened();
+            s.audioOpen = true;
+            ++s.audioOpens;
+        }
+    } else {
+        sound_device::Mix(out, frames);
+    }
     if (s.capture) s.captured.insert(s.captured.end(), out, out + frames * 2);
     if (s.closeArmed && Due(s.closeAt, s.clock)) {
         s.closeArmed = false;
@@ -168,6 +187,7 @@ bool OpenAudio(std::string& error) {
         return false;
     }
     S().audioOpen = true;
+    ++S().audioOpens;
     return true;
 }
 
@@ -256,6 +276,13 @@ size_t PendingKeyEvents() { return S().keyEvents.size(); }
 
 void SetKeyboardFails(bool fails) { S().keyboardFails = fails; }
 void SetAudioFails(bool fails) { S().audioFails = fails; }
+
+void RemoveAudioDeviceAt(uint32_t at) {
+    S().lossArmed = true;
+    S().lossAt = at;
+}
+
+int AudioOpens() { return S().audioOpens; }
 
 void CloseWindowAt(uint32_t at) {
     S().closeArmed = true;

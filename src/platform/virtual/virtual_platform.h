@@ -62,6 +62,10 @@ size_t PendingKeyEvents();
 // fails OpenAudio. The mixer still plays 1 ms a pump either way, so sounds end on time.
 void SetKeyboardFails(bool fails);
 void SetAudioFails(bool fails);
+// The audio output goes away at that time (a headset unplugged); it comes back at the
+// first retry after SetAudioFails(false). AudioOpens counts successful opens.
+void RemoveAudioDeviceAt(uint32_t at);
+int AudioOpens();
 // Make the window closed by the user at the given time (PumpMessages then ends the program).
 void CloseWindowAt(uint32_t at);
 
