@@ -1,6 +1,7 @@
 // The program: start-up in its fixed order, then the main menu and the game in turn.
 #include <string>
 
+#include "audio/alerts.h"
 #include "app/app.h"
 #include "app/settings.h"
 #include "audio/modPAK.h"
@@ -38,7 +39,8 @@ int Main() {
     common::PlaySoundNP("system\\menu\\logo.wav", 0, false);
     if (!platform::CreateMainWindow(kWindowWidth, kWindowHeight)) {
         // Without a window there is no keyboard either.
-        platform::ShowMessage("The game window cannot be opened, so the keyboard cannot be read.",
+        common::ReportFailure(common::Failure::NoWindow,
+                              "The game window cannot be opened, so the keyboard cannot be read.",
                               kDesignedCaption);
         return 1;
     }

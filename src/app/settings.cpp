@@ -19,6 +19,7 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/alerts.h"
 #include "audio/playback.h"
 #include "platform/platform.h"
 
@@ -37,8 +38,9 @@ constexpr const char* kSection = "settings";
 constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
-// A store larger than this is not one we wrote; reading stops there.
-constexpr std::streamsize kMaxStoreBytes = 1 << 20;
+// A store larger than this is not one we wrote: it is neither read nor rewritten (a
+// rewrite is of the whole file or nothing).
+constexpr std::streamoff kMaxStoreBytes = std::streamoff{64} << 20;
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -62,9 +64,10 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, kMaxStoreBytes)), '\0');
+    if (size < 0 || size > kMaxStoreBytes) return false;
+    std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.gcount() != static_cast<std::streamsize>(size)) return false;  // whole, or not at all
     std::string line;
     std::istringstream ss(text);
     while (std::getline(ss, line)) {
@@ -259,14 +262,14 @@ void Save(int firstKey) {
     std::vector<std::string> lines;
     // A store we cannot read is left alone rather than replaced without its other lines.
     if (!ReadLines(path, lines)) {
-        std::fprintf(stderr, "Settings not saved: %s cannot be read\n", path.c_str());
+        ReportFailureOnce(Failure::SettingsNotKept, "Settings not saved: " + path + " cannot be read in whole");
         return;
     }
     std::string text;
     for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + "\n";
     if (!ReplaceFile(path, text)) {
         const int err = errno;
-        std::fprintf(stderr, "Settings not saved: %s: %s\n", path.c_str(), std::strerror(err));
+        ReportFailureOnce(Failure::SettingsNotKept, "Settings not saved: " + path + ": " + std::strerror(err));
     }
 }
 

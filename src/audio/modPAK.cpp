@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/alerts.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"
 #include "input/keyboard.h"
@@ -24,7 +25,7 @@ std::FILE* g_pak = nullptr;
 std::string g_pakPath;
 int64_t g_pakSize = 0;
 
-void Report(const std::string& text) { platform::ShowMessage(text, kTitle); }
+void Report(const std::string& text) { common::ReportFailureOnce(common::Failure::SoundsDamaged, text, kTitle); }
 
 void ReportDeviceError(const char* procedure, const std::string& name, const sound_device::Error& err) {
     Report("An error has occurred in this application.  Procedure: " + std::string(procedure) + " - " +

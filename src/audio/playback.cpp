@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -101,15 +102,22 @@ std::string ProgramPath(const std::string& file) {
 }
 
 void InitSound() {
+    // A sound server can start after the game: try for a few seconds before giving up.
+    constexpr int kTries = 5;
     sound_device::Error err;
-    if (!sound_device::Open(err)) {
-        platform::ShowMessage(
-            "Sound driver error. Please update your sound card drivers and make sure you have at "
-            "least DirectX 7.0 installed.  For more information, please refer to the README file "
-            "in the program folder (" + platform::ProgramFolder() + ").\n\n(" + err.description + ")",
-            kTitle);
-        platform::EndProgram(1);
+    for (int i = 0; i < kTries; ++i) {
+        if (sound_device::Open(err)) return;
+        if (i + 1 < kTries) Pause(1000);
     }
+    const std::string text =
+        "Sound driver error. Please update your sound card drivers and make sure you have at least DirectX "
+        "7.0 installed.  For more information, please refer to the README file in the program folder (" +
+        platform::ProgramFolder() + ").\n\n(" + err.description + ")";
+    platform::ShowMessage(text, kTitle);
+    LogError(text);
+    // The game cannot speak without a sound device; the system's speech service may.
+    platform::SpeakWithSystem("Tavimo cannot start: no sound device could be opened.");
+    platform::EndProgram(1);
 }
 
 void InitDevices() {
@@ -138,10 +146,11 @@ void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
     sound_device::Error err;
     if (sound_device::CreateFromFile(buffer, path, err)) return;
     buffer = 0;
-    platform::ShowMessage("An error has occurred in this application.  Procedure: CreateSoundBuffer - " +
-                              file + ".  Error Number: " + std::to_string(err.number) + " - " +
-                              err.description + kReportRequest,
-                          kTitle);
+    ReportFailureOnce(Failure::SoundsDamaged,
+                      "An error has occurred in this application.  Procedure: CreateSoundBuffer - " + file +
+                          ".  Error Number: " + std::to_string(err.number) + " - " + err.description +
+                          kReportRequest,
+                      kTitle);
     platform::SetClipboardText(path);
 }
 
@@ -151,11 +160,12 @@ void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+        // One missing sound is no reason to end the game the player is in: told, then on.
         modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
-        platform::ShowMessage("PlaySoundNP: " + file + "  Error #" + std::to_string(err.number) + " - " +
-                                  err.description,
-                              kTitle);
-        platform::EndProgram(1);
+        ReportFailureOnce(Failure::SoundsDamaged,
+                          "PlaySoundNP: " + file + "  Error #" + std::to_string(err.number) + " - " + err.description,
+                          kTitle);
+        return;
     }
     sound_device::Release(CurrentSound);
     CurrentSound = sound;
@@ -175,10 +185,10 @@ void Announcement(const std::string& file) {
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
-        platform::ShowMessage("An error has occurred in this application.  Procedure: Announcement.  "
-                              "Error Number: " + std::to_string(err.number) + " - " + err.description +
-                                  kReportRequest,
-                              kTitle);
+        ReportFailureOnce(Failure::SoundsDamaged,
+                          "An error has occurred in this application.  Procedure: Announcement.  Error Number: " +
+                              std::to_string(err.number) + " - " + err.description + kReportRequest,
+                          kTitle);
         return;
     }
     sound_device::SetVolume(sound, sound_device::kVolumeFull);

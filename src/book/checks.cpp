@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/player_files.h"
+#include "audio/alerts.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -106,7 +107,7 @@ void WriteLog(const std::string& fileName, const std::string& text, bool replace
         out.close();
         ok = static_cast<bool>(out);
     }
-    if (!ok) platform::ShowMessage("Write log info error.", "");
+    if (!ok) common::ReportFailureOnce(common::Failure::LogNotWritten, "Write log info error.", "");
 }
 
 bool FileExists(const std::string& pattern, const std::string& folder) {

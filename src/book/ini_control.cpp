@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "audio/alerts.h"
 #include "platform/platform.h"
 
 namespace ini_control {
@@ -20,13 +21,14 @@ bool FileMissing(const std::string& file) {
 }
 
 void FileNotFoundMessage(const std::string& file) {
-    platform::ShowMessage(file + " not found.", "File Not Found");
+    common::ReportFailureOnce(common::Failure::BookDamaged, file + " not found.", "File Not Found");
 }
 
 void SectionNotFoundMessage(const std::string& section, const std::string& caller) {
-    platform::ShowMessage("Section, " + section + ", Not Found. ~(" + caller + ")\r\n" +
-                              "Verify spelling and capitilization is correct.  Case-sensative.",
-                          "Section Not Found.");
+    common::ReportFailureOnce(common::Failure::BookDamaged,
+                              "Section, " + section + ", Not Found. ~(" + caller + ")\r\n" +
+                                  "Verify spelling and capitilization is correct.  Case-sensative.",
+                              "Section Not Found.");
 }
 
 // The file's lines without their CR LF or LF. A file that cannot be read has no lines.

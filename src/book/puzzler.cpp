@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/ini_control.h"
 #include "engine/sudoku.h"
@@ -75,9 +76,10 @@ void ReportDamaged(const std::string& section, std::vector<std::pair<int, std::s
     for (size_t i = 0; i < keys.size() && i < kNamed; ++i) names += (i ? ", " : "") + keys[i];
     if (keys.size() > kNamed) names += " and " + std::to_string(keys.size() - kNamed) + " more";
     const bool one = keys.size() == 1;
-    platform::ShowMessage(std::string(one ? "Puzzle " : "Puzzles ") + names + " of section " + section +
-                              (one ? " is damaged and was skipped." : " are damaged and were skipped."),
-                          "Puzzle Book");
+    common::ReportFailureOnce(common::Failure::BookDamaged,
+                              std::string(one ? "Puzzle " : "Puzzles ") + names + " of section " + section +
+                                  (one ? " is damaged and was skipped." : " are damaged and were skipped."),
+                              "Puzzle Book");
 }
 
 bool BookMissing() {
@@ -85,7 +87,9 @@ bool BookMissing() {
     return !std::filesystem::is_regular_file(BookPath, ec);
 }
 
-void NoPuzzles() { platform::ShowMessage("There are no puzzles for this level", ""); }
+void NoPuzzles() {
+    common::ReportFailureOnce(common::Failure::BookDamaged, "There are no puzzles for this level", "");
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/player_files.h"
+#include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "book/puzzler.h"
@@ -14,6 +15,7 @@
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "game/saved_game.h"
+#include "menus/menu.h"
 #include "platform/platform.h"
 
 namespace mainGame {
@@ -66,25 +68,31 @@ void NewBlankPuzzle() {
 
 void SaveCustomPuzzle() {
     namespace fs = std::filesystem;
-    const std::string stem = CustomPuzzleName(platform::Now());
-    const fs::path folder = common::PlayerPath(kFolder);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
     const std::string bytes = PuzzleBytes();
-
-    std::string name, error;
-    WriteResult result = WriteResult::Exists;
-    for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
-        name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
-        result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
-    }
-    if (result != WriteResult::Written) {
+    // A puzzle that cannot be stored stays in memory until it is stored or the player
+    // leaves it: nothing the player typed is dropped without their word.
+    for (;;) {
+        const std::string stem = CustomPuzzleName(platform::Now());
+        const fs::path folder = common::PlayerPath(kFolder);
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::string name, error;
+        WriteResult result = WriteResult::Exists;
+        for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
+            name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
+            result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
+        }
+        if (result == WriteResult::Written) {
+            common::Announcement("system\\savecust.wav");
+            common::SpellText(name);
+            return;
+        }
         if (result == WriteResult::Exists) error = "every name of this minute is taken";
-        platform::ShowMessage("The custom puzzle could not be saved (" + error + ").", kTitle);
-        return;
+        common::ReportFailure(common::Failure::PuzzleNotStored,
+                              "The custom puzzle could not be saved (" + error + ").", kTitle);
+        common::Announcement("system\\alerts\\tryagain.wav");
+        if (!menu::AskYesNo()) return;
     }
-    common::Announcement("system\\savecust.wav");
-    common::SpellText(name);
 }
 
 bool LoadCustomPuzzle() {

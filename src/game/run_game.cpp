@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/settings.h"
+#include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "book/puzzler.h"
@@ -55,6 +56,11 @@ bool ResumeSavedGame() {
     return true;
 }
 
+// A close of the window or a signal during play keeps the game as the saved game.
+void KeepOnClose() {
+    if (!SolutionView && common::GameMode != kMaking) KeepGameOnClose();
+}
+
 // A custom puzzle from its file; false when the file cannot be played (the player was told).
 bool SetUpCustomGame() {
     if (!LoadCustomPuzzle()) return false;
@@ -66,10 +72,12 @@ bool SetUpCustomGame() {
 }  // namespace
 
 void RunGame() {
+    bool resumed = false;
     if (common::GameMode == kMaking) {
         NewBlankPuzzle();
     } else if (SavedGameFlag) {
         if (!ResumeSavedGame()) return;
+        resumed = true;
     } else if (common::GameMode == kCustom) {
         if (!SetUpCustomGame()) return;
     } else if (!SetUpBookGame()) {
@@ -90,11 +98,15 @@ void RunGame() {
     common::CreateSoundBuffer(ClockSound, "sounds\\clock.wav");
     common::CreateSoundBuffer(ChimeSound, "sounds\\chime.wav");
 
+    common::ActiveLoop = ThemeLoop;
+    platform::SetCloseHook(KeepOnClose);
     PlayGame();
+    platform::SetCloseHook(nullptr);
 
     if (SavedGameFlag) {
         SavedGameFlag = false;
     } else {
+        if (resumed) RemoveSavedGame();  // the resumed game has ended
         if (common::GameMode == kTimed) EndTimedGame();
         else if (common::GameMode == kUntimed || common::GameMode == kCustom) EndUntimedGame();
         if (!PuzzleComplete && (common::GameMode == kUntimed || common::GameMode == kTimed)) {
@@ -106,6 +118,7 @@ void RunGame() {
     if (common::GameMode == kMaking) SaveCustomPuzzle();
     else common::SaveSettings();
     common::FadeOut(ThemeLoop);
+    common::ActiveLoop = 0;
 }
 
 void PlayGame() {

@@ -17,6 +17,7 @@
 
 #include "app/player_files.h"
 #include "app/settings.h"
+#include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/checks.h"
 #include "book/puzzler.h"
@@ -29,6 +30,7 @@ namespace mainGame {
 namespace {
 
 constexpr const char* kFileName = "saved.sds";
+constexpr const char* kClosedMarker = "saved.sds.closed";
 constexpr const char* kTitle = "Tavimo";
 // Far beyond any saved game we write; a longer file is read only this far.
 constexpr size_t kMaxFileBytes = 1 << 20;
@@ -274,7 +276,7 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
     return !file.bad();
 }
 
-bool SaveGame() {
+bool WriteSavedGame(std::string& error) {
     const platform::LocalTime now = platform::Now();
     const double date = DateSerial(now);
     int day = now.day, month = now.month, year = now.year;
@@ -306,13 +308,41 @@ bool SaveGame() {
     PutI32(out, key - 3 * static_cast<int32_t>(theme.size()));
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
 
+    return WriteWholeFile(common::PlayerPath(kFileName), out, true, error) == WriteResult::Written;
+}
+
+bool SaveGame() {
     std::string error;
-    if (WriteWholeFile(common::PlayerPath(kFileName), out, true, error) != WriteResult::Written) {
-        platform::ShowMessage("The game could not be saved (" + error + ").", kTitle);
+    if (!WriteSavedGame(error)) {
+        common::ReportFailure(common::Failure::GameNotSaved, "The game could not be saved (" + error + ").", kTitle);
         return false;
     }
     common::PlaySoundNP("sounds\\saved.wav", 0, true);
     return true;
+}
+
+bool KeepGameOnClose() {
+    std::string error;
+    if (!WriteSavedGame(error)) {
+        common::LogError("The game in play could not be kept at the close (" + error + ")");
+        return false;
+    }
+    // The next main menu tells the player where their game went.
+    std::ofstream(common::PlayerPath(kClosedMarker), std::ios::binary) << "closed during play\n";
+    return true;
+}
+
+bool TakeClosedMarker() {
+    const std::string path = common::PlayerPath(kClosedMarker);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    std::filesystem::remove(path, ec);
+    return true;
+}
+
+void RemoveSavedGame() {
+    std::error_code ec;
+    std::filesystem::remove(common::PlayerPath(kFileName), ec);
 }
 
 void LoadSavedGame() {
@@ -333,8 +363,10 @@ void LoadSavedGame() {
         return;
     }
     if (signature != SaveKeyBase) {
-        platform::ShowMessage("Error!", kTitle);
-        platform::EndProgram(1);
+        // Refused and kept on disk; the player goes back to the main menu.
+        common::ReportFailure(common::Failure::NotASavedGame, "Error! " + path + " is not a saved game.", kTitle);
+        SavedGameFlag = false;
+        return;
     }
     SavedGame game;
     if (!Decode(in, game)) {
@@ -350,8 +382,8 @@ void LoadSavedGame() {
     PlayerCells = std::move(game.player);
     common::CurrentTheme = game.theme;
     common::GameMode = 0;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    // The file stays until the game ends or is saved again: a crash or a close while the
+    // resumed game is played loses nothing.
 }
 
 }  // namespace mainGame

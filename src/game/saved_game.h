@@ -17,6 +17,15 @@ constexpr int32_t SaveKeyBase = 20070206;
 // Writes the current game to "saved.sds" (replacing any earlier one) and says "saved".
 // False, after a message, when the file could not be written; nothing is replaced then.
 bool SaveGame();
+// Writes the game in play as the saved game; false with the reason in error.
+bool WriteSavedGame(std::string& error);
+// At a close of the window or a signal during play: the game is written without a word,
+// and a mark left for the next main menu to say so. False when it could not be.
+bool KeepGameOnClose();
+// True once after a game was kept at a close (the mark is removed).
+bool TakeClosedMarker();
+// The saved game is gone: a resumed game ended.
+void RemoveSavedGame();
 
 // Reads "saved.sds" into the game state and deletes it. When there is no usable saved game
 // it says so, leaves the file where it is and clears SavedGameFlag. A file that does not

@@ -129,6 +129,41 @@ bool KeyHeldNow(uint8_t key) {
     return down;
 }
 
+int KeyMark() {
+    Fetch();
+    return g_count;
+}
+
+bool PressSince(int mark) {
+    Fetch();
+    for (int i = mark; i < g_count; ++i)
+        if (PendingAt(i).down && PendingAt(i).code != 0) return true;
+    return false;
+}
+
+void DropPressesSince(int mark) {
+    Fetch();
+    platform::KeyEvent kept[kPendingRoom];
+    bool dropDown[256] = {};  // a press dropped whose release is still to drop
+    int n = 0;
+    for (int i = 0; i < g_count; ++i) {
+        const platform::KeyEvent e = PendingAt(i);
+        if (i >= mark && e.down) {
+            dropDown[e.code] = true;
+            continue;
+        }
+        if (!e.down && dropDown[e.code]) {
+            dropDown[e.code] = false;
+            continue;
+        }
+        kept[n++] = e;
+    }
+    g_head = 0;
+    g_count = n;
+    // A key still held: its release comes later and finds the key up already, harmless.
+    for (int i = 0; i < n; ++i) g_pending[i] = kept[i];
+}
+
 void ResetKeyState() {
     std::memset(&KeyState, 0, sizeof KeyState);
     g_head = 0;

@@ -36,6 +36,11 @@ void WaitForKeys();
 bool TakePress(uint8_t key);
 // The level of key now, counting what no poll has taken yet (Shift during a scan).
 bool KeyHeldNow(uint8_t key);
+// A mark in the waiting keys: presses after it are those made from now on.
+int KeyMark();
+bool PressSince(int mark);
+// Drops the presses made since the mark, with their releases (keys meant for a message).
+void DropPressesSince(int mark);
 // Back to the start state (tests).
 void ResetKeyState();
 

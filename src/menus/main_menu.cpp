@@ -6,12 +6,14 @@
 #include "app/app.h"
 #include "app/player_files.h"
 #include "app/settings.h"
+#include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "book/checks.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
+#include "game/saved_game.h"
 #include "input/keyboard.h"
 #include "menus/menu.h"
 #include "platform/platform.h"
@@ -116,6 +118,9 @@ void MainMenu() {
     PlayAmbientSounds();
     // The menus always work on the stored values: a choice no game has written is dropped.
     common::LoadSettings();
+    if (mainGame::TakeClosedMarker())
+        common::ReportFailure(common::Failure::GameKeptOnClose,
+                              "The game in play when the program was closed was kept as the saved game.");
 
     bool stay = true;
     while (stay) {

@@ -59,12 +59,20 @@ int ReadKeyEvents(KeyEvent* out, int max);
 bool OpenAudio(std::string& error);
 
 // ---- services -----------------------------------------------------------------------
-// Modal box with one OK button; also written to stderr.
+// A message of the program: written to stderr (the sdl backend shows no modal box, which
+// would strand a player who cannot see it; the game speaks what the player must know).
 void ShowMessage(const std::string& text, const std::string& title);
+// Says text through the system's own speech service when there is one (used when the game
+// cannot make a sound itself); false when there is none.
+bool SpeakWithSystem(const std::string& text);
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 // Ends the process (the virtual backend throws vplat::ProgramEnded instead).
 [[noreturn]] void EndProgram(int code);
+// Called once when the window is closed or the program is asked to end (SIGTERM, Ctrl+C),
+// before it ends: the game keeps what the player would lose. Null for none.
+using CloseHook = void (*)();
+void SetCloseHook(CloseHook hook);
 LocalTime Now();
 // Seed for the program-wide random source: the clock on sdl, settable on virtual.
 uint32_t RandomSeed();

@@ -109,10 +109,15 @@ TEST_F(MainLoopTest, SecondCopyOnlyRaisesTheFirst) {
     EXPECT_EQ(vplat::Clock(), 0u) << "the second copy waited";
 }
 
-TEST_F(MainLoopTest, NoSoundDeviceEndsWithTheDriverMessageBeforeAnySoundLoads) {
+TEST_F(MainLoopTest, NoSoundDeviceIsRetriedThenToldBySystemSpeechAndEndsNonZero) {
     vplat::SetAudioFails(true);
     int code = 0;
     EXPECT_FALSE(RunMain(code)) << "the program went on without a sound device";
+    EXPECT_EQ(code, 1);
+    EXPECT_GE(vplat::Clock(), 3000u) << "a late sound server gets a few seconds";
+    EXPECT_LT(vplat::Clock(), 10000u) << "and the program ends by itself within ten";
+    ASSERT_EQ(vplat::SystemSpeech().size(), 1u);
+    EXPECT_NE(vplat::SystemSpeech()[0].find("no sound device"), std::string::npos);
     ASSERT_EQ(vplat::Messages().size(), 1u);
     EXPECT_EQ(vplat::Messages()[0].text.rfind("Sound driver error.", 0), 0u) << vplat::Messages()[0].text;
     EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");

@@ -58,16 +58,15 @@ TEST_F(PlaybackTest, HeldF12SkipsOnlyTheFirstBlockingSound) {
     EXPECT_EQ(vplat::Clock(), start + 30);
 }
 
-TEST_F(PlaybackTest, MissingSoundPlaysTheArchiveErrorSoundReportsAndEnds) {
+TEST_F(PlaybackTest, MissingSoundPlaysTheArchiveErrorSoundReportsAndGoesOn) {
     ASSERT_TRUE(OpenArchive(Archive({Entry("sounds/error.wav", 40)})));
     WriteSound("sounds/playing.wav", 500);
     common::PlaySoundNP("sounds\\playing.wav", 0, false);
-    try {
-        common::PlaySoundNP("sounds\\gone.wav", 0, true);
-        FAIL() << "the program went on";
-    } catch (const vplat::ProgramEnded&) {
-    }
-    EXPECT_EQ(Created(), (std::vector<std::string>{"sounds/playing.wav", "sounds/error.wav"}));
+    common::PlaySoundNP("sounds\\gone.wav", 0, true);  // no end of the program
+    const std::vector<std::string> created = Created();
+    ASSERT_GE(created.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(created.begin(), created.begin() + 2),
+              (std::vector<std::string>{"sounds/playing.wav", "sounds/error.wav"}));
     ASSERT_EQ(vplat::Messages().size(), 1u);
     const vplat::Message& m = vplat::Messages()[0];
     EXPECT_EQ(m.text.rfind("PlaySoundNP: sounds\\gone.wav  Error #53 - ", 0), 0u) << m.text;
@@ -75,8 +74,8 @@ TEST_F(PlaybackTest, MissingSoundPlaysTheArchiveErrorSoundReportsAndEnds) {
     EXPECT_GE(m.time, 40u);
 }
 
-TEST_F(PlaybackTest, MissingSoundWithoutAnArchiveStillReportsAndEnds) {
-    EXPECT_THROW(common::PlaySoundNP("sounds\\gone.wav", 0, false), vplat::ProgramEnded);
+TEST_F(PlaybackTest, MissingSoundWithoutAnArchiveStillReportsAndGoesOn) {
+    EXPECT_NO_THROW(common::PlaySoundNP("sounds\\gone.wav", 0, false));
     ASSERT_EQ(vplat::Messages().size(), 1u);
     EXPECT_EQ(vplat::Messages()[0].text.rfind("PlaySoundNP: sounds\\gone.wav  Error #", 0), 0u);
 }

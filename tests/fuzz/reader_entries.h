@@ -134,16 +134,17 @@ inline Result SavedGameInput(const std::string& folder, const uint8_t* data, siz
 
     switch (r.outcome) {
         case Outcome::Ended:
-            if (!kept) r.fault = "the file changed on the way to the end of the program";
-            else if (size < 4 || first == mainGame::SaveKeyBase) r.fault = "ended for a file with the right key";
-            else if (vplat::Messages().empty() || vplat::Messages().back().text != "Error!") r.fault = "ended without \"Error!\"";
+            r.fault = "the program ended on a saved game";
             break;
         case Outcome::Refused:
             if (!kept) r.fault = "a refused file was changed or deleted";
+            else if (size >= 4 && first != mainGame::SaveKeyBase &&
+                     (vplat::Messages().empty() || vplat::Messages().back().text.rfind("Error!", 0) != 0))
+                r.fault = "a file without the key refused without \"Error!\"";
             else if (!(detail::State::Now() == before)) r.fault = "a refused file changed the game state";
             break;
         case Outcome::Loaded: {
-            if (fs::exists(path)) r.fault = "a loaded file was not deleted";
+            if (!kept) r.fault = "a loaded file was changed or deleted before its game ended";
             else if (size < 4 || first != mainGame::SaveKeyBase) r.fault = "loaded without the key";
             else if (common::GameMode != 0) r.fault = "a resumed game is not untimed";
             else if (std::string g = detail::GeometryFault(); !g.empty()) r.fault = g;

@@ -153,16 +153,26 @@ TEST_F(CustomPuzzleTest, SavesInTheSameMinuteKeepEveryPuzzle) {
     EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-3.usp"), contents[2]);
 }
 
-TEST_F(CustomPuzzleTest, UnwritableFolderSaysSoAndSpellsNothing) {
+TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft) {
     WriteFile("puzzles", "not a folder");
     sudoku::BoxSize = 3;
     NewBlankPuzzle();
-    const uint32_t since = vplat::Clock();
+    PlayerCells[5] = "7";
+    uint32_t since = vplat::Clock();
+    // "Try again?": yes (Enter on the first item), still failing; then no (Down, Enter).
+    vplat::Tap(k::Enter, since + 6000);
+    vplat::Tap(k::Down, since + 12000);
+    vplat::Tap(k::Enter, since + 13000);
     SaveCustomPuzzle();
     ASSERT_FALSE(vplat::Messages().empty());
     EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
     EXPECT_EQ(SpelledSince(since), "");
     EXPECT_EQ(ReadText(Folder() / "puzzles"), "not a folder");
+    const std::vector<std::string> heard = NamesSince(since);
+    EXPECT_EQ(Count(heard, "system\\alerts\\notstored.wav"), 2u) << "told at each try";
+    EXPECT_EQ(Count(heard, "system\\alerts\\tryagain.wav"), 2u);
+
+    EXPECT_EQ(PlayerCells[5], "7") << "nothing typed was dropped while the player chose";
 }
 
 TEST_F(CustomPuzzleTest, APuzzleIsPlayedWithItsSymbolsAsGivensAtItsOwnSize) {

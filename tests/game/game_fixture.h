@@ -134,6 +134,9 @@ protected:
         WriteFile("sounds/beep1.wav", Wav(kBeepMs));
         WriteFile("sounds/beep2.wav", Wav(kBeepMs));
         WriteFile("sounds/invalid.wav", Wav(kInvalidMs));
+        for (const char* f : {"alert", "notsaved", "notstored", "tryagain", "settings", "sounds", "book", "notsavedgame", "log",
+                              "window", "keptonclose"})
+            WriteFile(std::string("system/alerts/") + f + ".wav", Wav(kBeepMs));
         for (const char* w : {"basic", "advanced", "points", "sollution", "scanning", "column", "row",
                               "region", "slidedown", "coords", "minute", "minutes", "second", "seconds",
                               "gameover", "complete", "incomplete", "yfsw", "nhs", "bell", "clock",
@@ -148,7 +151,7 @@ protected:
         WriteFile("system/menu/seagull1.wav", Wav(kWordMs));
         WriteFile("system/menu/menuloop.wav", Wav(kLoopMs, 2));
         WriteFile("system/menu/tavimo.wav", Wav(kWordMs));
-        const std::pair<const char*, int> menus[] = {{"main", 7}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}};
+        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}, {"options", 1}, {"quick", 2}};
         for (const auto& [menu, items] : menus) {
             WriteFile(std::string("system/menu/") + menu + "/title.wav", Wav(kWordMs));
             for (int i = 0; i < items; ++i)

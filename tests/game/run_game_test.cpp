@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "book/checks.h"
+#include "game/saved_game.h"
 #include "game_fixture.h"
 #include "menus/menu.h"
 
@@ -126,9 +127,12 @@ TEST_F(RunGameTest, NoPuzzleForTheLevelGoesBackWithoutAGameAndWritesNothing) {
     for (const bool withBook : {true, false}) {
         if (!withBook) fs::remove(Folder() / "tavimo.dat");
         common::DifficultyLevel = 5;
+        common::ResetFailures();
         const size_t messages = vplat::Messages().size();
         RunWith({});
-        EXPECT_EQ(Summary(), std::vector<std::string>{"sounds\\invalid.wav@0"}) << withBook;
+        EXPECT_EQ(Summary(), (std::vector<std::string>{"system\\alerts\\alert.wav@0", "system\\alerts\\book.wav@0",
+                                                       "sounds\\invalid.wav@0"}))
+            << withBook;
         ASSERT_GT(vplat::Messages().size(), messages);
         EXPECT_EQ(vplat::Messages().back().text, "There are no puzzles for this level");
         EXPECT_FALSE(SettingsWritten());
@@ -236,6 +240,56 @@ TEST_F(RunGameTest, FromTheMainMenuToAGameAndBackToTheMainMenu) {
     menu::MainMenu();
     EXPECT_TRUE(app::QuitRequested);
     app::QuitRequested = false;
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSaysSo) {
+    WriteBook({{"3Easy", {HoledBookText(3, 2)}}});
+    platform::PumpMessages();
+    const uint32_t start = vplat::Clock();
+    // Digits the player typed must survive the close (half the cells are empty).
+    uint32_t at = start + 3500;
+    for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
+    vplat::CloseWindowAt(start + 6000);
+    EXPECT_THROW(RunGame(), vplat::ProgramEnded);
+    ASSERT_TRUE(fs::exists(Folder() / "saved.sds")) << "the game in play is the saved game";
+    auto atClose = PlayerCells;
+    atClose[0] = "0";
+    EXPECT_NE(PlayerCells, puzzler::PuzzleCells) << "the 7 was typed into an empty cell";
+
+    // The next start: the main menu tells where the game went, and it resumes as it was.
+    platform::SetCloseHook(nullptr);
+    vplat::CloseWindowAt(vplat::Clock() + 30u * 60u * 1000u);
+    const uint32_t menu = vplat::Clock();
+    vplat::Tap(k::Escape, menu + 9000);
+    menu::MainMenu();
+    SettleKeys();
+    const std::vector<std::string> heard = NamesSince(menu);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "system\\alerts\\keptonclose.wav"), 1);
+    SavedGameFlag = true;
+    LoadSavedGame();
+    ASSERT_TRUE(SavedGameFlag);
+    EXPECT_EQ(PlayerCells, atClose);
+}
+
+TEST_F(RunGameTest, KeysPressedWhileAFailureIsToldEndItAndAreNotReplayed) {
+    // The book is missing: told aloud, and the Escape and Enter pressed meanwhile are the
+    // message's, not the menu's.
+    fs::remove(Folder() / "tavimo.dat");
+    platform::PumpMessages();
+    const uint32_t start = vplat::Clock();
+    vplat::Tap(k::Escape, start + 20);
+    vplat::Tap(k::Enter, start + 80);
+    RunGame();
+    SettleKeys();
+    EXPECT_LT(vplat::Clock() - start, 200u) << "the first key ended the message";
+    EXPECT_EQ(common::PendingPress(), 0) << "no key left over for what comes next";
+    EXPECT_FALSE(common::KeyPressed(k::Escape, k::None));
 }
 
 }  // namespace

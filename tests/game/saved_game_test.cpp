@@ -114,7 +114,7 @@ TEST_F(SavedGameTest, FileHoldsEveryFieldAtItsOffset) {
     EXPECT_EQ(b.find("numbers"), std::string::npos);
 }
 
-TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileGoes) {
+TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds) {
     for (int box : {3, 4}) {
         SCOPED_TRACE(box);
         StartGame(box);
@@ -141,7 +141,8 @@ TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileGoes) {
         player[0] = "0";
         EXPECT_EQ(puzzler::PuzzleCells, expectedPuzzle);
         EXPECT_EQ(PlayerCells, player);
-        EXPECT_FALSE(fs::exists(SavedPath()));
+        EXPECT_TRUE(fs::exists(SavedPath())) << "a crash or a close now loses nothing";
+        RemoveSavedGame();
         EXPECT_FALSE(common::FileExists("saved.sds", ""));
     }
 }
@@ -194,17 +195,27 @@ TEST_F(SavedGameTest, DatesCountFromTheLastDaysOf1899) {
     EXPECT_FALSE(DateOfSerial(3e6, d, m, y));
 }
 
-TEST_F(SavedGameTest, WrongKeyEndsTheProgramAfterErrorAndKeepsTheFile) {
+TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
     StartGame(3);
     ASSERT_TRUE(SaveGame());
-    std::string b = ReadText(SavedPath());
-    PutI32At(b, 0, SaveKeyBase + 1);
-    WriteFile("saved.sds", b);
-    SavedGameFlag = true;
-    EXPECT_THROW(LoadSavedGame(), vplat::ProgramEnded);
-    ASSERT_FALSE(vplat::Messages().empty());
-    EXPECT_EQ(vplat::Messages().back().text, "Error!");
-    EXPECT_EQ(ReadText(SavedPath()), b);
+    std::string wrongKey = ReadText(SavedPath());
+    PutI32At(wrongKey, 0, SaveKeyBase + 1);
+    const std::string cases[] = {wrongKey, std::string(4096, '\0'), std::string("\x13\x37\xde\xad random bytes")};
+    for (const std::string& bytes : cases) {
+        common::ResetFailures();
+        vplat::ClearSoundTrace();
+        WriteFile("saved.sds", bytes);
+        SavedGameFlag = true;
+        EXPECT_NO_THROW(LoadSavedGame());
+        EXPECT_FALSE(SavedGameFlag) << "no game to resume";
+        ASSERT_FALSE(vplat::Messages().empty());
+        EXPECT_EQ(vplat::Messages().back().text.rfind("Error!", 0), 0u);
+        EXPECT_EQ(ReadText(SavedPath()), bytes) << "kept on disk";
+        bool told = false;
+        for (const auto& e : vplat::SoundTrace())
+            told |= e.op == "create" && e.name.find("notsavedgame.wav") != std::string::npos;
+        EXPECT_TRUE(told) << "the player hears it";
+    }
 }
 
 TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
@@ -266,7 +277,8 @@ TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
     EXPECT_FALSE(SaveGame());
     ASSERT_FALSE(vplat::Messages().empty());
     EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
-    EXPECT_TRUE(NamesSince(since).empty());  // no "saved"
+    EXPECT_EQ(NamesSince(since), (std::vector<std::string>{"system\\alerts\\alert.wav", "system\\alerts\\notsaved.wav"}))
+        << "told, and no \"saved\"";
     EXPECT_TRUE(fs::is_directory(SavedPath() / "x"));
     for (const auto& e : fs::directory_iterator(Folder()))
         EXPECT_EQ(e.path().filename().string().find(".saved.sds"), std::string::npos) << e.path();

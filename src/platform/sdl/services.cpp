@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -43,10 +46,29 @@ bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 namespace platform {
 
 void ShowMessage(const std::string& text, const std::string& title) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    // No modal box: it would hold the keys and the signals of a player who cannot see it.
+    // The game speaks every failure the player must know of; the text goes here.
+    std::fprintf(stderr, "%s: %s\n", title.empty() ? "tavimo" : title.c_str(), text.c_str());
     std::fflush(stderr);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                             sdl::MainWindow());
+}
+
+bool SpeakWithSystem(const std::string& text) {
+    // speech-dispatcher's spd-say, when the system has it; never a dependency of ours.
+    const char* argv[] = {"spd-say", "--wait", text.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "spd-say", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    // At most four seconds: the program must end soon whatever the speech service does.
+    for (int i = 0; i < 400; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0) return false;
+        SDL_Delay(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return true;
 }
 
 void SetClipboardText(const std::string& text) {

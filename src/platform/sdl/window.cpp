@@ -79,6 +79,17 @@ void DrawPicture() {
     SDL_UpdateWindowSurface(gWindow);
 }
 
+platform::CloseHook gCloseHook = nullptr;
+
+[[noreturn]] void CloseRequested() {
+    // Once: a second request while the hook runs ends at once.
+    if (platform::CloseHook hook = gCloseHook) {
+        gCloseHook = nullptr;
+        hook();
+    }
+    platform::EndProgram(0);
+}
+
 void BringToFront() {
     if (!gWindow) return;
     SDL_ShowWindow(gWindow);
@@ -88,7 +99,7 @@ void BringToFront() {
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        platform::EndProgram(0);
+        CloseRequested();
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
@@ -100,7 +111,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            platform::EndProgram(0);
+            CloseRequested();
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             DrawPicture();
@@ -267,6 +278,8 @@ int ReadKeyEvents(KeyEvent* out, int max) {
     if (!gKeyboardUp) return -1;
     return gKeys.Take(out, max);
 }
+
+void SetCloseHook(CloseHook hook) { gCloseHook = hook; }
 
 [[noreturn]] void EndProgram(int code) {
     std::fflush(stdout);

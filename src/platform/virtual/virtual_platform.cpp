@@ -35,10 +35,13 @@ struct State {
     platform::AudioRecovery recovery;
     int audioOpens = 0;
     bool closeArmed = false;
+    platform::CloseHook closeHook = nullptr;
     uint32_t closeAt = 0;
     std::vector<vplat::SoundEvent> trace;
     std::vector<vplat::Message> messages;
     std::string clipboard;
+    std::vector<std::string> systemSpeech;
+    bool systemSpeechThere = true;
     bool capture = false;
     std::vector<int16_t> captured;
     uint32_t mixRemainder = 0;  // thousandths of a frame not yet mixed
@@ -162,6 +165,10 @@ void PumpMessages() {
     if (s.capture) s.captured.insert(s.captured.end(), out, out + frames * 2);
     if (s.closeArmed && Due(s.closeAt, s.clock)) {
         s.closeArmed = false;
+        if (CloseHook hook = s.closeHook) {
+            s.closeHook = nullptr;
+            hook();
+        }
         EndProgram(0);
     }
 }
@@ -196,10 +203,17 @@ void ShowMessage(const std::string& text, const std::string& title) {
     std::cerr << title << ": " << text << std::endl;
 }
 
+bool SpeakWithSystem(const std::string& text) {
+    S().systemSpeech.push_back(text);
+    return S().systemSpeechThere;
+}
+
 void SetClipboardText(const std::string& text) { S().clipboard = text; }
 std::string ClipboardText() { return S().clipboard; }
 
 void EndProgram(int code) { throw vplat::ProgramEnded{code}; }
+
+void SetCloseHook(CloseHook hook) { S().closeHook = hook; }
 
 LocalTime Now() { return AddMs(S().now, S().pumps); }
 
@@ -292,6 +306,7 @@ void CloseWindowAt(uint32_t at) {
 const std::vector<SoundEvent>& SoundTrace() { return S().trace; }
 void ClearSoundTrace() { S().trace.clear(); }
 const std::vector<Message>& Messages() { return S().messages; }
+const std::vector<std::string>& SystemSpeech() { return S().systemSpeech; }
 
 void CaptureAudio(bool on) { S().capture = on; }
 const std::vector<int16_t>& CapturedAudio() { return S().captured; }

@@ -1,0 +1,142 @@
+#include "audio/alerts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "audio/playback.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+
+namespace common {
+
+SoundBuffer ActiveLoop = 0;
+
+namespace {
+
+constexpr int kFailureKinds = static_cast<int>(Failure::GameKeptOnClose) + 1;
+bool g_told[kFailureKinds] = {};
+
+const char* SentenceFile(Failure what) {
+    switch (what) {
+        case Failure::GameNotSaved: return "system\\alerts\\notsaved.wav";
+        case Failure::PuzzleNotStored: return "system\\alerts\\notstored.wav";
+        case Failure::SettingsNotKept: return "system\\alerts\\settings.wav";
+        case Failure::SoundsDamaged: return "system\\alerts\\sounds.wav";
+        case Failure::BookDamaged: return "system\\alerts\\book.wav";
+        case Failure::NotASavedGame: return "system\\alerts\\notsavedgame.wav";
+        case Failure::LogNotWritten: return "system\\alerts\\log.wav";
+        case Failure::NoWindow: return "system\\alerts\\window.wav";
+        case Failure::GameKeptOnClose: return "system\\alerts\\keptonclose.wav";
+    }
+    return "";
+}
+
+const char* Summary(Failure what) {
+    switch (what) {
+        case Failure::GameNotSaved: return "The game could not be saved";
+        case Failure::PuzzleNotStored: return "The puzzle could not be stored";
+        case Failure::SettingsNotKept: return "Your settings could not be kept";
+        case Failure::SoundsDamaged: return "The sound files are damaged: some sounds are missing";
+        case Failure::BookDamaged: return "The puzzle book is damaged";
+        case Failure::NotASavedGame: return "This is not a saved game";
+        case Failure::LogNotWritten: return "The game log could not be written";
+        case Failure::NoWindow: return "The game window cannot be opened";
+        case Failure::GameKeptOnClose: return "The game was closed during play; it was saved";
+    }
+    return "";
+}
+
+// Plays one loose file in the centre until it ends or a key made after mark; false when
+// the file cannot be played (the failure is then in the log only).
+bool PlayUntilKey(const std::string& file, int mark) {
+    SoundBuffer sound = 0;
+    sound_device::Error err;
+    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) return false;
+    sound_device::SetVolume(sound, sound_device::kVolumeFull);
+    sound_device::SetPan(sound, 0);
+    sound_device::Play(sound, false);
+    while (sound_device::GetStatus(sound) != 0 && !PressSince(mark)) platform::PumpMessages();
+    sound_device::Stop(sound);
+    sound_device::Release(sound);
+    return true;
+}
+
+// The music goes down 20 dB while the player listens, and back afterwards.
+struct Lowered {
+    SoundBuffer loop;
+    int32_t volume;
+};
+
+Lowered Lower(SoundBuffer loop) {
+    if (loop <= 0 || sound_device::GetStatus(loop) == 0) return {0, 0};
+    const Lowered was{loop, sound_device::GetVolume(loop)};
+    sound_device::SetVolume(loop, std::max<int32_t>(was.volume - 2000, sound_device::kVolumeSilent));
+    return was;
+}
+
+void Restore(const Lowered& l) {
+    if (l.loop > 0) sound_device::SetVolume(l.loop, l.volume);
+}
+
+bool g_logFailed = false;
+
+}  // namespace
+
+std::string ErrorLogPath() { return platform::DataFolder() + "/tavimo/errors.log"; }
+
+void LogError(const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(ErrorLogPath()).parent_path(), ec);
+    const platform::LocalTime t = platform::Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::ofstream log(ErrorLogPath(), std::ios::app);
+    log << stamp << text << "\n";
+    if (!log && !g_logFailed) {
+        g_logFailed = true;  // said on stderr once; the spoken failure still reaches the player
+        std::fprintf(stderr, "tavimo: the error log %s cannot be written\n", ErrorLogPath().c_str());
+    }
+}
+
+namespace {
+
+void Write(Failure what, const std::string& text, const std::string& title) {
+    platform::ShowMessage(text, title);
+    LogError(std::string(Summary(what)) + ": " + text);
+}
+
+void Tell(Failure what) {
+    g_told[static_cast<int>(what)] = true;
+    // Keys pressed from here on are meant for the message: they end it and go nowhere else.
+    const int mark = KeyMark();
+    const Lowered menu = Lower(MenuLoop);
+    const Lowered game = Lower(ActiveLoop);
+    PlayUntilKey("system\\alerts\\alert.wav", mark);
+    if (!PressSince(mark)) PlayUntilKey(SentenceFile(what), mark);
+    Restore(game);
+    Restore(menu);
+    DropPressesSince(mark);
+}
+
+}  // namespace
+
+void ReportFailure(Failure what, const std::string& text, const std::string& title) {
+    Write(what, text, title);
+    Tell(what);
+}
+
+void ReportFailureOnce(Failure what, const std::string& text, const std::string& title) {
+    Write(what, text, title);
+    if (!g_told[static_cast<int>(what)]) Tell(what);
+}
+
+void ResetFailures() {
+    for (bool& t : g_told) t = false;
+    g_logFailed = false;
+}
+
+}  // namespace common
