@@ -27,25 +27,7 @@ THEME_SOUNDS="$BUILD/assets/themes/numbers"
 make_program_folder
 start_display
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
-# The saved game where the game keeps it: the data folder, or the program folder.
-saved_game() {
-    local folder
-    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
-        [ -e "$folder/saved.sds" ] && { SAVED="$folder/saved.sds"; return 0; }
-    done
-    return 1
-}
 BYTES_PER_S=88200   # the captured sound: 22050 frames a second, 16-bit stereo
-
-# Waits until the command $1 succeeds, at most $2 tenths of a second.
-wait_until() {
-    for _ in $(seq "$2"); do
-        eval "$1" && return 0
-        kill -0 "$GAME" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # Waits until the game has sent $2 bytes of sound to the file $1 (the disk driver writes at
 # the pace of playing), at most 60 s.
@@ -110,7 +92,8 @@ wait_until '[ -f "$STORE" ] && grep -q "^PMOD=" "$STORE"' 50 || fail "the game d
 # 3. In play at 12 a second, then F7.
 SENDER=ok
 type_keys 12 1 Right 2 Right 3 Right 4 Right 5 Right 6 Right 7 Right 8 F7 || SENDER=off
-if wait_until saved_game 150 && saved_game_grid "$SAVED" "$WORK/saved.txt" >"$WORK/saved.err"; then
+if wait_until "player_file saved.sds >/dev/null" 150 && SAVED=$(player_file saved.sds) &&
+    saved_game_grid "$SAVED" "$WORK/saved.txt" >"$WORK/saved.err"; then
     RESULT=$(python3 - "$WORK/saved.txt" <<'PY'
 import sys
 lines = open(sys.argv[1]).read().split('\n')

@@ -112,6 +112,25 @@ press() {
     sleep "$2"
 }
 
+# The player's file $1 where the game keeps it: the data folder, or the program folder when it is writable.
+player_file() {
+    local folder
+    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
+        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
+    done
+    return 1
+}
+
+# Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
+wait_until() {
+    for _ in $(seq "$2"); do
+        eval "$1" && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits for the game to end (at most $1 tenths of a second); its exit code in CODE, or
 # CODE=timeout.
 wait_end() {
