@@ -8,7 +8,9 @@
 #     9x9, the first level): the first cell must be heard soon after the third Enter
 #     (found in the captured sound; the figure is printed, its goal is 1.2 s);
 #  3. in that game (basic mode) at 12 presses a second: "1" Right "2" Right ... "8", F7.
-#     The saved game must hold each digit in its own cell of the top row.
+#     The saved game must hold each digit in its own cell of the top row;
+#  4. typed during the opening, as soon as the window shows: Down x7 round to "Quit",
+#     Enter. The program must end.
 #
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings and,
 # in assets/themes, the theme sounds before packing), TAVIMO_SOURCE (the sources, for the
@@ -146,4 +148,14 @@ fi
 kill -TERM "$GAME" 2>/dev/null
 wait_end 100
 [ "$CODE" = 0 ] && pass "the second run ended with exit 0" || fail "the second run: exit $CODE"
+
+# 4. Typed during the opening, as soon as the window shows (the logo playing, quick
+# transitions off): Down x7 round to "Quit", Enter. The program must end.
+sed -i 's/^PQUICK=.*/PQUICK=0/' "$STORE"
+start_game "$PROG/tavimo" "$WORK/audio3.raw" || { fail "no game window on the third start"; finish; }
+SENDER=ok
+type_keys 12 Down Down Down Down Down Down Down Return || SENDER=off
+wait_end 150
+[ "$CODE" = 0 ] && pass "Down x7 and Enter typed during the opening reached Quit: ended with exit 0" ||
+    fail "$(blame "Down x7 and Enter typed during the opening did not quit (exit $CODE)")"
 finish
