@@ -53,6 +53,15 @@ print(int(total * rate) // 4 * 4)
 PY
 }
 
+# Ends a game that a failed part left running, so that the next start is a first copy and
+# not one that only raises it.
+stop_game() {
+    kill -0 "$GAME" 2>/dev/null || return 0
+    kill -TERM "$GAME"
+    wait_end 50
+    [ "$CODE" = timeout ] && kill -KILL "$GAME" && wait "$GAME" 2>/dev/null
+}
+
 # Field $2 (1 = key, 2 = down ms, 3 = up ms, 4 = sound bytes) of the press $1 (from 1) of
 # the last type_keys.
 key_field() { awk -v n="$1" -v f="$2" 'NR == n { print $f }' "$WORK/keys.log"; }
@@ -74,6 +83,7 @@ fi
 [ "$CODE" = 0 ] && pass "Up x9 reached Quit: ended with exit 0" ||
     fail "$(blame "after Up x9 and Enter the program did not quit (exit $CODE)")"
 [ "$(peak "$AUDIO")" -gt 300 ] && pass "the first run sounded" || fail "the first run was silent"
+stop_game
 
 # 2. Typed ahead, quick transitions on (stored by part 1; written here too, so that this
 # part stands on its own).
@@ -148,6 +158,7 @@ fi
 kill -TERM "$GAME" 2>/dev/null
 wait_end 100
 [ "$CODE" = 0 ] && pass "the second run ended with exit 0" || fail "the second run: exit $CODE"
+stop_game
 
 # 4. Typed during the opening, as soon as the window shows (the logo playing, quick
 # transitions off): Down x7 round to "Quit", Enter. The program must end.
