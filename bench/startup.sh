@@ -39,7 +39,7 @@ for f in themes.des sounds system tavimo.dat title.bmp; do
 done
 
 if [ "$VIDEO" = x11 ]; then
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >/dev/null 2>&1 &
     XVFB=$!
     for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
     [ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }

@@ -2,7 +2,7 @@
 // SDL_VIDEODRIVER or SDL_AUDIODRIVER say otherwise):
 //  - MoveToCellSound: from a move key entering SDL's queue, at a random moment, to the
 //    first non-silent block of the new cell's sound leaving the mixer, through the play
-//    loop (PumpMessages, HandleGameKeys: PollActions, the move, AnnounceCursor, SayCell,
+//    loop (WaitForKeys, HandleGameKeys: PollActions, the move, AnnounceCursor, SayCell,
 //    PlayPakSound from the archive) and the audio thread's pull. Reported time = mean
 //    latency; counters p50/p95/max in ms, and the device buffer's length.
 //  - PlayLoopCpu: CPU time of the whole process (all threads) per second of wall time
@@ -143,11 +143,14 @@ void PushKey(SDL_Scancode code, bool down) {
     e.key.keysym.scancode = code;
     e.key.windowID = SDL_GetWindowID(platform::sdl::MainWindow());
     SDL_PushEvent(&e);
+    // A real key wakes the sleeping program through the X connection; a pushed event has
+    // no such way in, so it rings the wake-up the mixer uses.
+    platform::sdl::PostWake();
 }
 
 // One pass of the play loop, as PlayGame runs it.
 void PlayPass(bool timed) {
-    platform::PumpMessages();
+    common::WaitForKeys();
     if (timed) {
         mainGame::ClockTick();
         mainGame::UpdateScore();

@@ -1,8 +1,8 @@
 // The real sdl backend, headless (SDL's dummy video and audio drivers unless SDL_VIDEODRIVER
 // or SDL_AUDIODRIVER say otherwise):
 //  - KeyToSound: from a key event entering SDL's queue to the first non-silent block
-//    leaving the mixer, through PumpMessages, PollKeyboard, KeyPressed, PlaySoundNP and the
-//    audio thread's pull. Reported time = mean latency; counters p50/p95/max in ms.
+//    leaving the mixer, through WaitForKeys (asleep until a key), PollKeyboard, KeyPressed,
+//    PlaySoundNP and the audio thread's pull. Reported time = mean latency; counters p50/p95/max in ms.
 //  - PumpLoopCpu: CPU time of the whole process (all threads) per second of wall time
 //    while the program waits in a menu-style pump loop; with and without a sound looping.
 //    SleepLoopCpu is the floor: the same 1 ms sleeps and nothing else (the cost of waking
@@ -78,13 +78,16 @@ void PushKey(SDL_Scancode code, bool down) {
     e.key.keysym.scancode = code;
     e.key.windowID = SDL_GetWindowID(platform::sdl::MainWindow());
     SDL_PushEvent(&e);
+    // A real key wakes the sleeping program through the X connection; a pushed event has
+    // no such way in, so it rings the wake-up the mixer uses.
+    platform::sdl::PostWake();
 }
 
 // Pumps like the program's loops for ms milliseconds.
 void PumpFor(int ms) {
     const uint32_t t0 = platform::TickCount();
     while (platform::TickCount() - t0 < static_cast<uint32_t>(ms)) {
-        platform::PumpMessages();
+        common::WaitForKeys();
         common::PollKeyboard();
     }
 }
@@ -116,7 +119,7 @@ void KeyToSound(benchmark::State& state) {
         });
         const int64_t giveUp = NowNs() + 2000000000;
         while (gFirstSoundNs.load() == 0 && NowNs() < giveUp) {
-            platform::PumpMessages();
+            common::WaitForKeys();
             common::PollKeyboard();
             if (common::KeyPressed(common::keys::Space, 0)) common::PlaySoundNP(kToneFile, 0, false);
         }
@@ -158,7 +161,7 @@ void PumpLoopCpu(benchmark::State& state) {
         const int64_t wall0 = NowNs(), cpu0 = ProcessCpuNs();
         int64_t n = 0;
         while (NowNs() - wall0 < 3000000000) {
-            platform::PumpMessages();
+            common::WaitForKeys();
             common::PollKeyboard();
             benchmark::DoNotOptimize(common::KeyPressed(common::keys::Escape, 0));
             ++n;

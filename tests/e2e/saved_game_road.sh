@@ -20,29 +20,10 @@ make_program_folder
 start_display
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
-# The player's file $1 where the game keeps it: the program folder, or the data folder.
-player_file() {
-    local folder
-    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
-        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
-    done
-    return 1
-}
-
 # Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 15 s.
 wait_for_file() {
     for _ in $(seq 150); do
         if player_file "$1" >/dev/null; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
-        kill -0 "$GAME" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits until the command $1 succeeds, at most $2 tenths of a second.
-wait_until() {
-    for _ in $(seq "$2"); do
-        eval "$1" && return 0
         kill -0 "$GAME" 2>/dev/null || return 1
         sleep 0.1
     done
@@ -95,41 +76,33 @@ fi
 # The saved game decoded: the grid size, the entries typed (a given keeps its symbol), and
 # the empty cell nearest the top left corner, where the resumed game gets its entry.
 RESUME_AT=""
-if [ -f "$WORK/saved.copy" ]; then
-    RESULT=$(python3 - "$WORK/saved.copy" "$TYPED" "$WORK/saved.grid" <<'PY'
-import datetime, math, struct, sys
+if [ -f "$WORK/saved.copy" ] && saved_game_grid "$WORK/saved.copy" "$WORK/saved.txt" >"$WORK/saved.err"; then
+    RESULT=$(python3 - "$WORK/saved.txt" "$TYPED" "$WORK/saved.grid" <<'PY'
+import datetime, sys
 path, typed, grid_out = sys.argv[1], sys.argv[2], sys.argv[3]
-data = open(path, 'rb').read()
-base, serial, level, upper, box, side, last, cells = struct.unpack_from('<idBhhhhh', data, 0)
-pos = struct.calcsize('<idBhhhhh')
-if base != 20070206: print("FAIL the saved game does not start with its signature"); sys.exit()
-if (box, side, last, cells, upper) != (4, 16, 15, 256, 256):
-    print("FAIL the saved game is not a 16x16 grid: %s" % ((box, side, last, cells, upper),)); sys.exit()
-day = datetime.date(1899, 12, 30) + datetime.timedelta(days=math.floor(serial))
+lines = open(path).read().split('\n')
+side, box, level, date = lines[0].split()
+side, box = int(side), int(box)
+if (box, side) != (4, 16):
+    print("FAIL the saved game is not a 16x16 grid: %s" % ((box, side),)); sys.exit()
+day = datetime.date.fromisoformat(date)
 if day != datetime.date.today() and abs((day - datetime.date.today()).days) > 1:
     print("FAIL the saved game is dated %s" % day); sys.exit()
-key = base + day.day * day.month + day.year
-given, player = ['0'] * (upper + 1), ['0'] * (upper + 1)
-for i in range(upper + 1):
-    g, p = struct.unpack_from('<ii', data, pos); pos += 8
-    if g: given[i] = chr(g - key + i)
-    if p: player[i] = chr(key + i - p)
-cell = lambda x, y: x * side + y + 1
+given, player = lines[1:1 + side], lines[1 + side:1 + 2 * side]
 landed = 0
 for x, symbol in enumerate(typed):
-    n = cell(x, 0)
-    want = given[n] if given[n] != '0' else symbol
-    if player[n] != want:
-        print("FAIL column %d of the top row holds %r, not %r (given %r)" % (x, player[n], want, given[n])); sys.exit()
-    landed += given[n] == '0'
+    want = given[0][x] if given[0][x] != '0' else symbol
+    if player[0][x] != want:
+        print("FAIL column %d of the top row holds %r, not %r (given %r)" % (x, player[0][x], want, given[0][x])); sys.exit()
+    landed += given[0][x] == '0'
 if landed == 0:
     print("FAIL every cell typed in was a given: nothing shows the entries were saved"); sys.exit()
-if any(given[n] != '0' and player[n] != given[n] for n in range(1, upper + 1)):
+if any(given[y][x] != '0' and player[y][x] != given[y][x] for x in range(side) for y in range(side)):
     print("FAIL a given differs from the player's grid in the saved game"); sys.exit()
-empty = sorted((x + y, x, y) for x in range(side) for y in range(side) if player[cell(x, y)] == '0')
+empty = sorted((x + y, x, y) for x in range(side) for y in range(side) if player[y][x] == '0')
 with open(grid_out, 'w') as out:
     for y in range(side):
-        out.write(''.join('-' if player[cell(x, y)] == '0' else player[cell(x, y)] for x in range(side)) + '\n')
+        out.write(player[y].replace('0', '-') + '\n')
 print("OK the saved game holds the %d entries typed in empty cells, the givens and the grid size" % landed)
 print("EMPTY %s" % ("%d %d" % empty[0][1:] if empty else ''))
 PY
@@ -141,6 +114,8 @@ PY
             *) fail "$text" ;;
         esac
     done <<<"$RESULT"
+elif [ -f "$WORK/saved.copy" ]; then
+    fail "$(cat "$WORK/saved.err")"
 fi
 
 # Back in the main menu (the saved sound, the game's loop faded out, the menu's loop faded

@@ -112,6 +112,25 @@ press() {
     sleep "$2"
 }
 
+# The player's file $1 where the game keeps it: the data folder, or the program folder when it is writable.
+player_file() {
+    local folder
+    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
+        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
+    done
+    return 1
+}
+
+# Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
+wait_until() {
+    for _ in $(seq "$2"); do
+        eval "$1" && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits for the game to end (at most $1 tenths of a second); its exit code in CODE, or
 # CODE=timeout.
 wait_end() {
@@ -137,5 +156,176 @@ path, start = sys.argv[1], int(sys.argv[2])
 data = open(path, 'rb').read()[start:] if os.path.exists(path) else b''
 samples = array.array('h', data[:len(data) // 2 * 2])
 print(max((abs(s) for s in samples), default=0))
+PY
+}
+
+# Keys typed as a player's keyboard sends them, at $1 presses a second: each an XTest key
+# down, held HOLD_MS (default 40), then up, and never less than 20 ms between a release and
+# the next press of the same key. The window gets the focus once, before the first key, so
+# no per-key round trip spoils the rate. Each press goes to $WORK/keys.log as
+# "key down_ms up_ms audio_bytes": times on the monotonic clock, and the size of the file
+# $KEYS_AUDIO (when set) as the key went down. Prints the sender's own timing; fails when
+# the sender, not the game, broke the pace (a hold outside 30-60 ms, a press more than
+# 25 ms late, or a gap under 20 ms).
+type_keys() {
+    local rate=$1
+    shift
+    check_message_boxes
+    kill -0 "$GAME" 2>/dev/null || return 1
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+    python3 - "$rate" "${HOLD_MS:-40}" "${KEYS_AUDIO:-}" "$WORK/keys.log" "$@" <<'PY'
+import ctypes, os, sys, time
+rate, hold, audio, log = float(sys.argv[1]), float(sys.argv[2]) / 1000, sys.argv[3], sys.argv[4]
+names = sys.argv[5:]
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+xt = ctypes.cdll.LoadLibrary('libXtst.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.restype = ctypes.c_ubyte
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+xt.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+# The pace is the sender's to keep on a loaded machine: real-time when allowed, else nicer.
+try:
+    os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(10))
+except (OSError, AttributeError):
+    try: os.nice(-10)
+    except OSError: pass
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("type_keys: cannot open the display")
+codes = []
+for name in names:
+    code = x.XKeysymToKeycode(d, x.XStringToKeysym(name.encode()))
+    if not code:
+        sys.exit("type_keys: no key for %r" % name)
+    codes.append(code)
+size = lambda: os.stat(audio).st_size if audio and os.path.exists(audio) else 0
+def until(t):
+    while True:
+        left = t - time.monotonic()
+        if left <= 0: return
+        time.sleep(left)
+def send(code, down):
+    xt.XTestFakeKeyEvent(d, code, down, 0)
+    x.XSync(d, 0)  # the server has it: the time stamp is when the game can see it
+    return time.monotonic()
+period = 1 / rate
+start = time.monotonic() + 0.02
+released = {}
+rows = []
+for i, (name, code) in enumerate(zip(names, codes)):
+    planned = start + i * period
+    until(max(planned, released.get(code, 0) + 0.02))
+    down = send(code, True)
+    at = size()
+    until(down + hold)
+    up = send(code, False)
+    released[code] = up
+    rows.append((name, down, up, at, planned))
+x.XCloseDisplay(d)
+with open(log, 'w') as out:
+    for name, down, up, at, _ in rows:
+        out.write("%s %.3f %.3f %d\n" % (name, down * 1000, up * 1000, at))
+holds = [(up - down) * 1000 for _, down, up, _, _ in rows]
+late = [(down - planned) * 1000 for _, down, _, _, planned in rows]
+gaps = []
+last = {}
+for name, down, up, _, _ in rows:
+    if name in last: gaps.append((down - last[name]) * 1000)
+    last[name] = up
+span = rows[-1][1] - rows[0][1] if len(rows) > 1 else 0
+pace = "%.1f/s" % ((len(rows) - 1) / span) if span > 0 else "-"
+print("sender: %d presses at %s (asked %.1f/s), held %.1f-%.1f ms, up to %.1f ms late, "
+      "shortest release-to-press of one key %s ms"
+      % (len(rows), pace, rate, min(holds), max(holds), max(late), "%.1f" % min(gaps) if gaps else "-"))
+bad = [h for h in holds if not 30 <= h <= 60] + [l for l in late if l > 25] + [g for g in gaps if g < 20]
+if bad:
+    print("sender: off its own pace (%d times): a lost press may be the sender's, not the game's" % len(bad))
+    sys.exit(1)
+PY
+}
+
+# The saved game $1 decoded into the text file $2: a line "side box level yyyy-mm-dd", then
+# the givens row by row (top row first, "0" for an empty cell), then the player's cells row by
+# row. Returns 1 (with the reason on stdout) when the file is not a saved game.
+saved_game_grid() {
+    python3 - "$1" "$2" <<'PY'
+import datetime, math, struct, sys
+data = open(sys.argv[1], 'rb').read()
+head = '<idBhhhhh'
+if len(data) < struct.calcsize(head):
+    print("the saved game is too short"); sys.exit(1)
+base, serial, level, upper, box, side, last, cells = struct.unpack_from(head, data, 0)
+pos = struct.calcsize(head)
+if base != 20070206:
+    print("the saved game does not start with its signature"); sys.exit(1)
+if side != box * box or cells != side * side or upper != cells or last != side - 1:
+    print("the saved game's sizes do not agree: %s" % ((box, side, last, cells, upper),)); sys.exit(1)
+day = datetime.date(1899, 12, 30) + datetime.timedelta(days=math.floor(serial))
+key = base + day.day * day.month + day.year
+given, player = ['0'] * (upper + 1), ['0'] * (upper + 1)
+for i in range(upper + 1):
+    g, p = struct.unpack_from('<ii', data, pos); pos += 8
+    if g: given[i] = chr(g - key + i)
+    if p: player[i] = chr(key + i - p)
+cell = lambda x, y: x * side + y + 1
+with open(sys.argv[2], 'w') as out:
+    out.write("%d %d %d %s\n" % (side, box, level, day.isoformat()))
+    for grid in (given, player):
+        for y in range(side):
+            out.write(''.join(grid[cell(x, y)] for x in range(side)) + '\n')
+PY
+}
+
+# Where the recording $2 (a 16-bit mono WAV) is heard in channel $5 (0 left, 1 right) of the
+# captured sound $1 between bytes $3 and $4: prints the byte offset of the best match and its
+# normalised correlation (1 is the recording alone, at full volume). Other sounds playing at
+# the same time lower the figure but do not move the match.
+find_sound() {
+    python3 - "$@" <<'PY'
+import array, math, operator, sys, wave
+path, recording, start, end, channel = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+with wave.open(recording) as w:
+    if w.getsampwidth() != 2 or w.getnchannels() != 1:
+        sys.exit("find_sound: %s is not 16-bit mono" % recording)
+    tmpl = array.array('h', w.readframes(w.getnframes()))
+start -= start % 4
+with open(path, 'rb') as f:
+    f.seek(start)
+    raw = f.read(max(0, end - start))
+both = array.array('h', raw[:len(raw) // 4 * 4])
+sound = both[channel::2]
+tmpl = tmpl[:22050 // 4]  # its first quarter second says where it is
+n = len(tmpl)
+if len(sound) < n or n == 0:
+    print("-1 0"); sys.exit()
+def ncc(a, b):
+    dot = sum(x * y for x, y in zip(a, b))
+    na, nb = math.sqrt(sum(x * x for x in a)), math.sqrt(sum(y * y for y in b))
+    return dot / (na * nb) if na and nb else 0.0
+def decimate(s, k):
+    return [float(sum(s[i:i + k])) for i in range(0, len(s) - k + 1, k)]
+# Coarse search at a quarter of the rate, then the exact frame around the best.
+k = 4
+ct, cs = decimate(tmpl, k), decimate(sound, k)
+m = len(ct)
+tn = math.sqrt(sum(x * x for x in ct)) or 1.0
+sq = [0.0]
+for v in cs: sq.append(sq[-1] + v * v)
+best, at = -2.0, 0
+for lag in range(len(cs) - m + 1):
+    energy = sq[lag + m] - sq[lag]
+    if energy <= 0: continue
+    c = sum(map(operator.mul, ct, cs[lag:lag + m])) / (tn * math.sqrt(energy))
+    if c > best: best, at = c, lag
+fine, frame = -2.0, at * k
+for f in range(max(0, at * k - 2 * k), min(len(sound) - n, at * k + 2 * k) + 1):
+    c = ncc(tmpl, sound[f:f + n])
+    if c > fine: fine, frame = c, f
+print("%d %.3f" % (start + frame * 4, fine))
 PY
 }
