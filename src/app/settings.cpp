@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "audio/playback.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -28,11 +29,16 @@ bool AdvancedMode = false;
 uint8_t DifficultyLevel = 0;
 uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
+bool HighContrast = false;
 
 namespace {
 
 constexpr const char* kSection = "settings";
-constexpr const char* kKeys[5] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP"};
+constexpr int kKeyCount = 6;
+constexpr const char* kKeys[kKeyCount] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PCONTRAST"};
+constexpr unsigned kAllKeys = (1u << kKeyCount) - 1;
+
+void SaveKeys(unsigned mask);
 // A store larger than this is not one we wrote; reading stops there.
 constexpr std::streamsize kMaxStoreBytes = 1 << 20;
 
@@ -128,13 +134,15 @@ std::string ValueText(int key) {
         case 1: return AdvancedMode ? "True" : "False";
         case 2: return std::to_string(DifficultyLevel);
         case 3: return std::to_string(GameMode);
-        default: return CurrentTheme;
+        case 4: return CurrentTheme;
+        default: return HighContrast ? "1" : "0";
     }
 }
 
-// Our five keys merged into the lines of the existing store.
-std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
-    bool written[5] = {};
+// Our keys of the mask (bit n = kKeys[n]) merged into the lines of the existing store.
+std::vector<std::string> MergeSettings(std::vector<std::string> lines, unsigned mask) {
+    bool written[kKeyCount] = {};
+    for (int key = 0; key < kKeyCount; ++key) written[key] = !(mask & (1u << key));
     bool inSection = false;
     bool sectionSeen = false;
     size_t sectionEnd = 0;  // one past the last non-blank line of our section
@@ -151,7 +159,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
         auto k = KeyName(lines[i]);
         if (!k) continue;
-        for (int key = 0; key < 5; ++key) {
+        for (int key = 0; key < kKeyCount; ++key) {
             if (!written[key] && SameName(*k, kKeys[key])) {
                 lines[i] = std::string(kKeys[key]) + "=" + ValueText(key);
                 written[key] = true;
@@ -159,7 +167,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         }
     }
     std::vector<std::string> missing;
-    for (int key = 0; key < 5; ++key)
+    for (int key = 0; key < kKeyCount; ++key)
         if (!written[key]) missing.push_back(std::string(kKeys[key]) + "=" + ValueText(key));
     if (!sectionSeen) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
@@ -242,9 +250,19 @@ void LoadSettings() {
             }
         }
     }
+    HighContrast = false;
+    if (auto v = Lookup(lines, "PCONTRAST"))
+        if (auto n = ParseInteger(*v, 0, 1)) HighContrast = *n == 1;
+    platform::SetHighContrast(HighContrast);
 }
 
-void SaveSettings() {
+void SaveSettings() { SaveKeys(kAllKeys); }
+
+void SaveHighContrast() { SaveKeys(1u << 5); }
+
+namespace {
+
+void SaveKeys(unsigned mask) {
     const std::string path = SettingsPath();
     std::vector<std::string> lines;
     // A store we cannot read is left alone rather than replaced without its other lines.
@@ -253,11 +271,13 @@ void SaveSettings() {
         return;
     }
     std::string text;
-    for (const std::string& line : MergeSettings(std::move(lines))) text += line + "\n";
+    for (const std::string& line : MergeSettings(std::move(lines), mask)) text += line + "\n";
     if (!ReplaceFile(path, text)) {
         const int err = errno;
         std::fprintf(stderr, "Settings not saved: %s: %s\n", path.c_str(), std::strerror(err));
     }
 }
+
+}  // namespace
 
 }  // namespace common

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "menus/menu.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 
 namespace menu {
@@ -61,6 +62,7 @@ void CustomPuzzleMenu() {
     const uint8_t last = static_cast<uint8_t>(files.size() - 1);
 
     DuckMenuLoop();
+    platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[0]));
     Announcement("system\\menu\\custommenu.wav");
     if (!SoundInterrupted) SpellText(Stem(files[0]));
     std::vector<uint8_t> cut = KeysThatCut();
@@ -73,6 +75,7 @@ void CustomPuzzleMenu() {
         PollKeyboard();
         if (changed) {
             DuckMenuLoop();
+            platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[current]));
             SpellText(Stem(files[current]));
             cut = KeysThatCut();
             RestoreMenuLoop();

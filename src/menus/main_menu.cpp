@@ -26,8 +26,9 @@ enum MainItem : uint8_t {
     kResumeGame = 3,
     kMakePuzzle = 4,
     kStereoDemo = 5,
-    kQuit = 6,
-    kCancel = 7,
+    kOptions = 6,
+    kQuit = 7,
+    kCancel = 8,
 };
 
 void PlayInvalidSound() {
@@ -112,6 +113,9 @@ void MainMenu() {
             case kStereoDemo:
                 StereoDemo();
                 break;
+            case kOptions:
+                OptionsMenu();
+                break;
             case kQuit:
             case kCancel:
             default:
@@ -127,6 +131,7 @@ void ThemeMenu() {
     using namespace common;
     DuckMenuLoop();
     // The main menu's own theme item serves as the title.
+    menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[0] + "title.wav");
     Announcement("system\\menu\\main\\item2.wav");
     if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[0] + "title.wav");
     RestoreMenuLoop();
@@ -137,6 +142,7 @@ void ThemeMenu() {
         platform::PumpMessages();
         PollKeyboard();
         if (changed) {
+            menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[current] + "title.wav");
             DuckMenuLoop();
             modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
             RestoreMenuLoop();

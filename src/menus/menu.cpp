@@ -73,6 +73,7 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
     uint8_t result = 0;
     bool open = true;
 
+    ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
     DuckMenuLoop();
     Announcement(folder + "\\title.wav");
     if (!SoundInterrupted) Announcement(ItemSound(folder, current));
@@ -84,6 +85,7 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
         CopyKeysDown();
         PlayAmbientSounds();
         if (changed) {
+            ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
             DuckMenuLoop();
             Announcement(ItemSound(folder, current));
             changed = false;

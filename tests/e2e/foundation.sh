@@ -161,7 +161,7 @@ for (px, py), want in points.items():
     got = ((p >> 16) & 255, (p >> 8) & 255, p & 255)
     if any(abs(a - b) > 8 for a, b in zip(got, want)):
         bad.append(f"({px},{py}) is {got}, not {want}")
-sys.exit("; ".join(bad))
+sys.exit("; ".join(bad) or None)  # None: exit 0
 EOF
 }
 

@@ -148,7 +148,7 @@ protected:
         WriteFile("system/menu/seagull1.wav", Wav(kWordMs));
         WriteFile("system/menu/menuloop.wav", Wav(kLoopMs, 2));
         WriteFile("system/menu/tavimo.wav", Wav(kWordMs));
-        const std::pair<const char*, int> menus[] = {{"main", 7}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}};
+        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}};
         for (const auto& [menu, items] : menus) {
             WriteFile(std::string("system/menu/") + menu + "/title.wav", Wav(kWordMs));
             for (int i = 0; i < items; ++i)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -73,6 +74,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) platform::ToggleFullScreen();
         platform::sdlkeys::KeyEvent(gKeys, platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode),
                                     e.type == SDL_KEYDOWN);
         break;
@@ -82,7 +84,7 @@ void HandleEvent(const SDL_Event& e) {
             platform::EndProgram(0);
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            DrawPicture();
+            platform::sdl::RedrawWindow();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys held while the focus leaves would otherwise stay down forever.
@@ -111,6 +113,8 @@ void HandleRaiseRequests() {
 namespace platform::sdl {
 
 SDL_Window* MainWindow() { return gWindow; }
+
+void DrawTitlePicture() { DrawPicture(); }
 
 void RegisterShutDown() {
     static bool registered = false;
@@ -143,7 +147,7 @@ bool CreateMainWindow(int width, int height) {
     if (gWindow) return true;
     if (!sdl::InitVideo()) return false;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width, height, SDL_WINDOW_HIDDEN);
+                               width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!gWindow) {
         std::fprintf(stderr, "tavimo: no window: %s\n", SDL_GetError());
         return false;
@@ -175,7 +179,7 @@ void ShowMainWindow() {
     SDL_ShowWindow(gWindow);
     // The player cannot click the window: ask for the keyboard focus from the start.
     SDL_RaiseWindow(gWindow);
-    DrawPicture();
+    sdl::RedrawWindow();
 }
 
 void PumpMessages() {
@@ -184,6 +188,7 @@ void PumpMessages() {
         return;
     }
     HandleEvents();
+    RenderIfDirty();
     // Then wait at most 1 ms for the next event, so that the busy loops do not burn a core.
     // On X the wait is a poll of the server connection and of the raise socket: the same
     // wait as SDL's own, without its extra passes over the queue, which cost as much again.

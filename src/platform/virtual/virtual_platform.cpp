@@ -10,6 +10,8 @@
 #include <set>
 
 #include "audio/sound_device.h"
+#include "platform/display.h"
+#include "platform/virtual/virtual_display.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ void ShowMainWindow() { S().windowShown = true; }
 
 void PumpMessages() {
     State& s = S();
+    RenderIfDirty();
     ++s.clock;
     ++s.pumps;
     while (!s.keyEvents.empty() && Due(s.keyEvents.front().at, s.clock)) {
@@ -228,6 +231,7 @@ void Reset() {
     sound_device::ReleaseAll();
     sound_device::SetTraceHook(RecordSound);
     (void)gHookInstalled;
+    ResetDisplay();
 }
 
 void SetProgramFolder(const std::string& folder) { S().programFolder = StripSeparator(folder); }

@@ -57,7 +57,7 @@ make_program_folder() {
     mkdir -p "$PROG"
     cp "$BIN" "$PROG/tavimo"
     local f
-    for f in themes.des sounds system title.bmp tavimo.dat; do
+    for f in themes.des sounds system title.bmp tavimo.dat captions.txt; do
         [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
     done
     [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$BUILD/..}/assets/tavimo.dat" "$PROG/tavimo.dat"
