@@ -112,6 +112,7 @@ protected:
         common::GameMode = 0;
         common::CurrentTheme = "numbers/";
         mainGame::SavedGameFlag = false;
+        mainGame::GameRunning = mainGame::SolutionView = false;
         mainGame::CustomPuzzleFile.clear();
         mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;
         mainGame::LastMinute = 0;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -47,6 +49,9 @@ struct State {
     TTF_Font* bold = nullptr;
     TTF_Font* regular = nullptr;
     int boldSize = 24, regularSize = 24;
+    // The grid's symbols rendered once for each font, size and colour: a move redraws the
+    // whole window, and rendering the glyphs again each time would cost most of it.
+    std::map<std::tuple<TTF_Font*, int, uint32_t, char>, SDL_Surface*> symbols;
 };
 
 State& St() {
@@ -131,6 +136,26 @@ void DrawText(SDL_Surface* surface, TTF_Font* font, const std::string& text, int
     SDL_FreeSurface(glyphs);
 }
 
+uint32_t Packed(SDL_Color c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+// One symbol centred in its cell, from the cache.
+void DrawSymbol(SDL_Surface* surface, TTF_Font* font, char symbol, int size, SDL_Rect box, SDL_Color colour) {
+    State& s = St();
+    if (s.symbols.size() > 512) {
+        for (auto& [key, glyphs] : s.symbols) SDL_FreeSurface(glyphs);
+        s.symbols.clear();
+    }
+    SDL_Surface*& glyphs = s.symbols[{font, size, Packed(colour), symbol}];
+    if (!glyphs) {
+        SetSize(font, size);
+        const char text[2] = {symbol, 0};
+        glyphs = TTF_RenderUTF8_Blended(font, text, colour);
+        if (!glyphs) return;
+    }
+    SDL_Rect at{box.x + (box.w - glyphs->w) / 2, box.y + (box.h - glyphs->h) / 2, glyphs->w, glyphs->h};
+    SDL_BlitSurface(glyphs, nullptr, surface, &at);
+}
+
 void DrawGrid(SDL_Surface* surface, const Colours& c) {
     const State& s = St();
     const platform::GridView& g = s.grid;
@@ -172,8 +197,8 @@ void DrawGrid(SDL_Surface* surface, const Colours& c) {
             const char symbol = g.cells[static_cast<size_t>(y * side + x)];
             if (symbol == '0') continue;
             const bool given = g.givens[static_cast<size_t>(y * side + x)] == 'g';
-            DrawText(surface, given ? s.bold : s.regular, std::string(1, symbol), glyph,
-                     SDL_Rect{ox + x * cell, oy + y * cell, cell, cell}, given ? c.given : c.entry);
+            DrawSymbol(surface, given ? s.bold : s.regular, symbol, glyph,
+                       SDL_Rect{ox + x * cell, oy + y * cell, cell, cell}, given ? c.given : c.entry);
         }
     }
     // The cursor: a thick frame inside its cell.
