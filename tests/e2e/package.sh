@@ -73,16 +73,8 @@ if ! start_game "$ROOT/usr/games/tavimo" "$WORK/audio.raw"; then
     finish
 fi
 pass "the packaged program shows its window"
-for _ in $(seq 100); do
-    [ "$(peak "$WORK/audio.raw")" -gt 300 ] && break
-    sleep 0.1
-done
-[ "$(peak "$WORK/audio.raw")" -gt 300 ] && pass "its first sound plays" || fail "the packaged program stayed silent"
+wait_sound "$WORK/audio.raw" && pass "its first sound plays" || fail "the packaged program stayed silent"
 press F12 4
-for _ in $(seq 20); do
-    press Escape 0.5
-    wait_end 10
-    [ "$CODE" != timeout ] && break
-done
+quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

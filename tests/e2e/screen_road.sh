@@ -81,9 +81,6 @@ press 7 1.5
 expect_grid "$CONTRAST" 0,0 0,0 && pass "an entry in white ($SEEN)" || fail "no white entry: $SEEN"
 
 check_message_boxes
-for _ in $(seq 20); do
-    press Escape 0.5
-    wait_end 10
-    [ "$CODE" != timeout ] && break
-done
+quit_from_main_menu
+[ "$CODE" = 0 ] && pass "Escape ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

@@ -126,6 +126,25 @@ wait_end() {
     done
 }
 
+# True once raw sound file $1 carries a sample louder than 300 (waits at most 10 s).
+wait_sound() {
+    for _ in $(seq 100); do
+        [ "$(peak "$1")" -gt 300 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Escape pressed in the main menu until the game ends (a press may fall into a sound that
+# ignores it); its exit code in CODE, or CODE=timeout.
+quit_from_main_menu() {
+    for _ in $(seq 20); do
+        press Escape 0.5
+        wait_end 10
+        [ "$CODE" != timeout ] && break
+    done
+}
+
 # Size in bytes of file $1 (0 when missing).
 file_size() { [ -e "$1" ] && stat -c %s "$1" || echo 0; }
 

@@ -1,5 +1,9 @@
-"""Reads the game window's pixels from the X server and finds the drawn grid in them.
+"""Reads the game window's pixels from the X server: checks given points, or finds the
+drawn grid.
 
+screen.py expect WINDOW X,Y=R,G,B...
+    exit 0 when every point has its colour (within 8 a channel); otherwise prints the
+    points that differ and exits 1.
 screen.py grid WINDOW SIDE LINES CURSOR ENTRY BACKGROUND
     colours as r,g,b. Prints "cell=N cursor=X,Y entries=X,Y;... background=ok|bad"; exit 1
     when no grid is found. The grid is the box of the line colour; the cursor the box of
@@ -47,8 +51,22 @@ def window_pixels(window):
     return width, height, pixel
 
 
-def near(a, b):
-    return all(abs(p - q) <= 12 for p, q in zip(a, b))
+def near(a, b, tolerance=12):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def expect(window, points):
+    width, height, pixel = window_pixels(window)
+    bad = []
+    for point in points:
+        where, want = point.split('=')
+        px, py = (int(v) for v in where.split(','))
+        want = colour(want)
+        got = pixel(px, py) if px < width and py < height else None
+        if got is None or not near(got, want, 8):
+            bad.append(f'({px},{py}) is {got}, not {want}')
+    if bad:
+        sys.exit('; '.join(bad))
 
 
 def box_of(width, height, pixel, colour, step=1):
@@ -102,5 +120,7 @@ def colour(text):
 if __name__ == '__main__':
     if sys.argv[1] == 'grid':
         grid(int(sys.argv[2], 0), int(sys.argv[3]), *(colour(c) for c in sys.argv[4:8]))
+    elif sys.argv[1] == 'expect':
+        expect(int(sys.argv[2], 0), sys.argv[3:])
     else:
-        sys.exit('usage: screen.py grid WINDOW SIDE LINES CURSOR ENTRY BACKGROUND')
+        sys.exit(__doc__)
