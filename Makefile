@@ -8,11 +8,11 @@ CMAKE_ARGS ?=
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth xdotool x11-utils flite espeak-ng sox libsox-fmt-all festival festvox-us-slt-hts \
-           clang libclang-rt-14-dev python3
+           clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test deps build build-asan test-asan test-fast bench fuzz clean
+.PHONY: all run test deps build package build-asan test-asan test-fast bench fuzz clean
 
 all: build
 
@@ -34,6 +34,11 @@ build: deps $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/tavimo
+
+# The Debian package build/tavimo_VERSION_ARCH.deb, checked by lintian.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	lintian --tag-display-limit 0 $(BUILD)/tavimo_*.deb
 
 # The whole suite, then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build

@@ -21,6 +21,7 @@
 
 #include "audio/alerts.h"
 #include "audio/playback.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -30,12 +31,13 @@ bool AdvancedMode = false;
 uint8_t DifficultyLevel = 0;
 uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
+bool HighContrast = false;
 
 namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote: it is neither read nor rewritten (a
@@ -136,7 +138,8 @@ std::string ValueText(int key) {
         case 2: return std::to_string(DifficultyLevel);
         case 3: return std::to_string(GameMode);
         case 4: return CurrentTheme;
-        default: return QuickTransitions ? "1" : "0";
+        case 5: return QuickTransitions ? "1" : "0";
+        default: return HighContrast ? "1" : "0";
     }
 }
 
@@ -244,6 +247,10 @@ void LoadSettings() {
     QuickTransitions = false;
     if (auto v = Lookup(lines, "PQUICK"))
         if (auto n = ParseInteger(*v, 0, 1)) QuickTransitions = *n == 1;
+    HighContrast = false;
+    if (auto v = Lookup(lines, "PCONTRAST"))
+        if (auto n = ParseInteger(*v, 0, 1)) HighContrast = *n == 1;
+    platform::SetHighContrast(HighContrast);
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

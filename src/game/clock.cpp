@@ -45,6 +45,7 @@ void UpdateScore() {
     // rather than turning negative for F6 to speak.
     const double score = base - (base / TimeLimit) * Elapsed;
     Score = std::max<int32_t>(0, static_cast<int32_t>(std::nearbyint(score)));
+    ShowClockOnScreen();
 }
 
 void SayTimeLeft(int32_t ms) {

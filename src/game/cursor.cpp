@@ -29,9 +29,15 @@ constexpr int32_t kLoopQuietest = -4500;
 constexpr int32_t kLoopLoudestStep = -250;
 const char* const kSymbolCycle = "0123456789ABCDEFG";
 
-void EdgeSound(int32_t pan) { PlayFromStart(common::InvalidSound, pan, true); }
+void EdgeSound(int32_t pan) {
+    FlashCursorCell();
+    PlayFromStart(common::InvalidSound, pan, true);
+}
 
-void RefuseEntry() { PlayFromStart(common::InvalidSound, CellPan(CursorX), false); }
+void RefuseEntry() {
+    FlashCursorCell();
+    PlayFromStart(common::InvalidSound, CellPan(CursorX), false);
+}
 
 // Steps the player's symbol of a cell along "0", "1".. the last symbol, and back to "0".
 void StepCellSymbol(int16_t x, int16_t y, int step) {
@@ -49,6 +55,7 @@ void StepCellSymbol(int16_t x, int16_t y, int step) {
         if (!current.empty() && current[0] == kSymbolCycle[i]) position = i;
     position = (position + step + count) % count;
     PlayerCells[n] = std::string(1, kSymbolCycle[position]);
+    ShowGridOnScreen();
     SayCell(x, y, false);
 }
 
@@ -73,6 +80,7 @@ void SayCell(int16_t x, int16_t y, bool wait) {
 }
 
 void AnnounceCursor() {
+    ShowGridOnScreen();
     if (!common::AdvancedMode) AnnounceRegionChange();
     SayCell(CursorX, CursorY, false);
 }

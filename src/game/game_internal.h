@@ -16,4 +16,10 @@ void PlayCentredFromStart(sound_device::SoundBuffer buffer, bool wait);
 // Either Shift key held at this moment.
 bool ShiftHeld();
 
+// The main window's view of play: the grid as it stands, the clock and score of a timed
+// game, and a flash of the cursor's cell where the invalid sound answers.
+void ShowGridOnScreen();
+void ShowClockOnScreen();
+void FlashCursorCell();
+
 }  // namespace mainGame

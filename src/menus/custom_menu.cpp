@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "menus/menu.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 
 namespace menu {
@@ -41,6 +42,7 @@ void CustomPuzzleMenu() {
     const uint8_t last = static_cast<uint8_t>(files.size() - 1);
 
     DuckMenuLoop();
+    platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[0]));
     Announcement("system\\menu\\custommenu.wav");
     if (!SoundInterrupted) SpellText(Stem(files[0]));
     RestoreMenuLoop();
@@ -51,6 +53,7 @@ void CustomPuzzleMenu() {
     while (open) {
         if (changed) {
             DuckMenuLoop();
+            platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[current]));
             SpellText(Stem(files[current]));
             RestoreMenuLoop();
             changed = false;

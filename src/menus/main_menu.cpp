@@ -1,6 +1,5 @@
 // The main menu and its option menus: grid size, difficulty, game mode, sound theme, the
 // stereo demonstration and the yes/no question after a game.
-#include <iterator>
 #include <string>
 
 #include "app/app.h"
@@ -33,37 +32,6 @@ enum MainItem : uint8_t {
     kQuit = 7,
     kCancel = 8,
 };
-
-// One option of the options menu: its own menu of choices (a title and one item per value,
-// the first being 0), and where its value lives.
-struct OptionItem {
-    const char* menu;
-    uint8_t lastChoice;
-    uint8_t (*get)();
-    void (*set)(uint8_t);
-};
-
-const OptionItem kOptionItems[] = {
-    {"system\\menu\\quick", 1, [] { return static_cast<uint8_t>(common::QuickTransitions ? 1 : 0); },
-     [](uint8_t v) { common::QuickTransitions = v == 1; }},
-};
-constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
-
-// Each option opens on its current value; a choice is kept at once, and the options menu
-// comes back on the same item until Escape.
-void OptionsMenu() {
-    uint8_t item = 0;
-    for (;;) {
-        item = RunMenu("system\\menu\\options", kLastOption, item);
-        if (item > kLastOption) return;
-        const OptionItem& option = kOptionItems[item];
-        const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
-        if (choice <= option.lastChoice) {
-            option.set(choice);
-            common::SaveOptions();
-        }
-    }
-}
 
 void PlayInvalidSound() {
     sound_device::SetPosition(common::InvalidSound, 0);
@@ -169,6 +137,7 @@ void ThemeMenu() {
     using namespace common;
     DuckMenuLoop();
     // The main menu's own theme item serves as the title.
+    menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[0] + "title.wav");
     Announcement("system\\menu\\main\\item2.wav");
     if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[0] + "title.wav");
     RestoreMenuLoop();
@@ -177,6 +146,7 @@ void ThemeMenu() {
     bool open = true;
     while (open) {
         if (changed) {
+            menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[current] + "title.wav");
             DuckMenuLoop();
             modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
             RestoreMenuLoop();

@@ -79,6 +79,7 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
     uint8_t result = 0;
     bool open = true;
 
+    ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
     DuckMenuLoop();
     Announcement(folder + "\\title.wav");
     if (!SoundInterrupted) Announcement(ItemSound(folder, current));
@@ -88,6 +89,7 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
     // on, so every press made while the menu spoke counts, once, in order.
     while (open) {
         if (changed) {
+            ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
             DuckMenuLoop();
             Announcement(ItemSound(folder, current));
             changed = false;

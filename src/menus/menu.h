@@ -18,5 +18,11 @@ void ThemeMenu();
 void StereoDemo();
 bool AskYesNo();
 void CustomPuzzleMenu();
+void OptionsMenu();
+
+// The main window's view of the menus: the words of a recorded sound ("" when unknown),
+// and the title and item being heard, given as their sound paths.
+std::string Caption(const std::string& sound);
+void ShowMenuOnScreen(const std::string& titleSound, const std::string& itemSound);
 
 }  // namespace menu

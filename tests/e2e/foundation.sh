@@ -140,29 +140,7 @@ EOF
 # Colours of a few points of window $1 that only the title picture gives them: the accent
 # bar, the background beside the name, an empty cell of the grid.
 picture_ok() {
-    python3 - "$1" <<'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary('libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XGetImage.restype = ctypes.c_void_p
-x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x.XGetPixel.restype = ctypes.c_ulong
-x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-d = x.XOpenDisplay(None)
-img = x.XGetImage(d, int(sys.argv[1]), 0, 0, 525, 240, 0xFFFFFFFF, 2)  # ZPixmap
-if not img:
-    sys.exit("cannot read the window")
-points = {(100, 2): (236, 170, 60), (10, 60): (18, 30, 58), (365, 32): (250, 248, 240)}
-bad = []
-for (px, py), want in points.items():
-    p = x.XGetPixel(img, px, py)
-    got = ((p >> 16) & 255, (p >> 8) & 255, p & 255)
-    if any(abs(a - b) > 8 for a, b in zip(got, want)):
-        bad.append(f"({px},{py}) is {got}, not {want}")
-sys.exit("; ".join(bad))
-EOF
+    python3 "$(dirname "$0")/lib/screen.py" expect "$1" 100,2=236,170,60 10,60=18,30,58 365,32=250,248,240
 }
 
 # Waits for process $1 to end (at most $2 tenths of a second); its exit code in CODE,

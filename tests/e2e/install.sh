@@ -64,11 +64,7 @@ if ! start_game "$WORK/moved/bin/tavimo" "$WORK/audio.raw"; then
     finish
 fi
 pass "the installed program shows its window"
-for _ in $(seq 100); do
-    [ "$(peak "$WORK/audio.raw")" -gt 300 ] && break
-    sleep 0.1
-done
-[ "$(peak "$WORK/audio.raw")" -gt 300 ] && pass "it sounds" || fail "the installed program stayed silent"
+wait_sound "$WORK/audio.raw" && pass "it sounds" || fail "the installed program stayed silent"
 press F12 5
 
 # The installed folder as a system-wide install leaves it, not writable (a folder in place
@@ -76,6 +72,7 @@ press F12 5
 # data folder.
 mkdir "$WORK/moved/lib/tavimo/.tavimo-write-probe"
 press Up 1          # from the first item up to quit,
+press Up 1          # the options,
 press Up 1          # the stereo demonstration,
 press Up 1.2        # making a custom puzzle
 press Return 3      # the grid size
@@ -93,10 +90,6 @@ else
 fi
 [ -e "$WORK/moved/lib/tavimo/puzzles" ] && fail "the game wrote into its installed folder"
 sleep 8             # the name spelled, the main menu opening again
-for _ in $(seq 20); do
-    press Escape 0.5
-    wait_end 10
-    [ "$CODE" != timeout ] && break
-done
+quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

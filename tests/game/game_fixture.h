@@ -112,6 +112,7 @@ protected:
         common::GameMode = 0;
         common::CurrentTheme = "numbers/";
         mainGame::SavedGameFlag = false;
+        mainGame::GameRunning = mainGame::SolutionView = false;
         mainGame::CustomPuzzleFile.clear();
         mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;
         mainGame::LastMinute = 0;
@@ -151,7 +152,7 @@ protected:
         WriteFile("system/menu/seagull1.wav", Wav(kWordMs));
         WriteFile("system/menu/menuloop.wav", Wav(kLoopMs, 2));
         WriteFile("system/menu/tavimo.wav", Wav(kWordMs));
-        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}, {"options", 1}, {"quick", 2}};
+        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}, {"options", 2}, {"quick", 2}, {"contrast", 2}};
         for (const auto& [menu, items] : menus) {
             WriteFile(std::string("system/menu/") + menu + "/title.wav", Wav(kWordMs));
             for (int i = 0; i < items; ++i)

@@ -11,6 +11,12 @@ namespace platform::sdl {
 // The main window, null until CreateMainWindow succeeded.
 SDL_Window* MainWindow();
 
+// The title picture, scaled to the window (display.cpp shows it until there is a grid or a
+// menu, and when no font can be had).
+void DrawTitlePicture();
+// Draws the window's contents now (exposed, resized, or shown).
+void RedrawWindow();
+
 // Brings SDL's video (and event) subsystem up once; false with SDL's reason on stderr.
 bool InitVideo();
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -103,6 +104,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) platform::ToggleFullScreen();
         gKeys.Push(platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         break;
     case SDL_AUDIODEVICEREMOVED:
@@ -114,7 +116,7 @@ void HandleEvent(const SDL_Event& e) {
             CloseRequested();
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            DrawPicture();
+            platform::sdl::RedrawWindow();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys held while the focus leaves would otherwise stay down forever.
@@ -154,6 +156,8 @@ void PostWake() {
 
 void PrepareWakes() { OpenWakePipe(); }
 
+void DrawTitlePicture() { DrawPicture(); }
+
 void RegisterShutDown() {
     static bool registered = false;
     if (registered) return;
@@ -185,7 +189,7 @@ bool CreateMainWindow(int width, int height) {
     if (gWindow) return true;
     if (!sdl::InitVideo()) return false;
     gWindow = SDL_CreateWindow(gCaption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width, height, SDL_WINDOW_HIDDEN);
+                               width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!gWindow) {
         std::fprintf(stderr, "tavimo: no window: %s\n", SDL_GetError());
         return false;
@@ -217,7 +221,7 @@ void ShowMainWindow() {
     SDL_ShowWindow(gWindow);
     // The player cannot click the window: ask for the keyboard focus from the start.
     SDL_RaiseWindow(gWindow);
-    DrawPicture();
+    sdl::RedrawWindow();
 }
 
 void WakeBy(uint32_t tick) {
@@ -238,6 +242,7 @@ void ServeMessages() {
 void PumpMessages() {
     if (EventsUp()) HandleEvents();
     HandleRaiseRequests();
+    if (gVideoUp) RenderIfDirty();
     // Sleep until there is work: an X event (keys come that way), a raise request, a sound
     // that ended, or the deadline the caller asked for. Without X (the dummy driver) there
     // are no key events to wait for, only the rest.

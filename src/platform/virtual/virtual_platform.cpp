@@ -11,7 +11,9 @@
 
 #include "audio/sound_device.h"
 #include "platform/audio_recovery.h"
+#include "platform/display.h"
 #include "platform/key_queue.h"
+#include "platform/virtual/virtual_display.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ void ShowMainWindow() { S().windowShown = true; }
 
 void PumpMessages() {
     State& s = S();
+    RenderIfDirty();
     ++s.clock;
     ++s.pumps;
     while (!s.keyEvents.empty() && Due(s.keyEvents.front().at, s.clock)) {
@@ -261,6 +264,7 @@ void Reset() {
     sound_device::ReleaseAll();
     sound_device::SetTraceHook(RecordSound);
     (void)gHookInstalled;
+    ResetDisplay();
 }
 
 void SetProgramFolder(const std::string& folder) { S().programFolder = StripSeparator(folder); }

@@ -57,7 +57,7 @@ make_program_folder() {
     mkdir -p "$PROG"
     cp "$BIN" "$PROG/tavimo"
     local f
-    for f in themes.des sounds system title.bmp tavimo.dat; do
+    for f in themes.des sounds system title.bmp tavimo.dat captions.txt; do
         [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
     done
     [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$BUILD/..}/assets/tavimo.dat" "$PROG/tavimo.dat"
@@ -142,6 +142,25 @@ wait_end() {
             return
         fi
         sleep 0.1
+    done
+}
+
+# True once raw sound file $1 carries a sample louder than 300 (waits at most 10 s).
+wait_sound() {
+    for _ in $(seq 100); do
+        [ "$(peak "$1")" -gt 300 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Escape pressed in the main menu until the game ends (a press may fall into a sound that
+# ignores it); its exit code in CODE, or CODE=timeout.
+quit_from_main_menu() {
+    for _ in $(seq 20); do
+        press Escape 0.5
+        wait_end 10
+        [ "$CODE" != timeout ] && break
     done
 }
 

@@ -1,0 +1,55 @@
+// The menu being heard, printed large in the main window: its title and the current item,
+// in the words of the recordings (captions.txt, made from their manifest at build time).
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "menus/menu.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+
+namespace menu {
+
+namespace {
+
+// "system\menu\main\item0.wav" and "system/menu/main/item0.wav" are the same sound.
+std::string Key(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path;
+}
+
+const std::map<std::string, std::string>& Captions() {
+    static std::map<std::string, std::string> captions;
+    static std::string loadedFrom;
+    // Read once per program folder (tests change it).
+    const std::string folder = platform::ProgramFolder();
+    if (loadedFrom != folder) {
+        loadedFrom = folder;
+        captions.clear();
+        std::ifstream in(folder + "/captions.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            if (tab != std::string::npos) captions[Key(line.substr(0, tab))] = line.substr(tab + 1);
+        }
+    }
+    return captions;
+}
+
+}  // namespace
+
+std::string Caption(const std::string& sound) {
+    const auto& captions = Captions();
+    auto it = captions.find(Key(sound));
+    return it == captions.end() ? std::string() : it->second;
+}
+
+void ShowMenuOnScreen(const std::string& titleSound, const std::string& itemSound) {
+    platform::ShowMenu(Caption(titleSound), Caption(itemSound));
+}
+
+}  // namespace menu

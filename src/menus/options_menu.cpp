@@ -1,0 +1,51 @@
+// The options menu: each option opens its own menu of choices on its current value; a
+// choice is kept at once, and the options menu comes back on the same item until Escape.
+#include <cstdint>
+#include <iterator>
+
+#include "app/settings.h"
+#include "audio/playback.h"
+#include "menus/menu.h"
+#include "platform/display.h"
+
+namespace menu {
+
+namespace {
+
+// One option: its menu of choices (a title and one item per value, the first being 0) and
+// where its value lives.
+struct OptionItem {
+    const char* menu;
+    uint8_t lastChoice;
+    uint8_t (*get)();
+    void (*set)(uint8_t);
+};
+
+const OptionItem kOptionItems[] = {
+    {"system\\menu\\quick", 1, [] { return static_cast<uint8_t>(common::QuickTransitions ? 1 : 0); },
+     [](uint8_t v) { common::QuickTransitions = v == 1; }},
+    {"system\\menu\\contrast", 1, [] { return static_cast<uint8_t>(common::HighContrast ? 1 : 0); },
+     [](uint8_t v) {
+         common::HighContrast = v == 1;
+         platform::SetHighContrast(common::HighContrast);
+     }},
+};
+constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
+
+}  // namespace
+
+void OptionsMenu() {
+    uint8_t item = 0;
+    for (;;) {
+        item = RunMenu("system\\menu\\options", kLastOption, item);
+        if (item > kLastOption) return;
+        const OptionItem& option = kOptionItems[item];
+        const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
+        if (choice <= option.lastChoice) {
+            option.set(choice);
+            common::SaveOptions();
+        }
+    }
+}
+
+}  // namespace menu
