@@ -12,7 +12,7 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbe
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test deps build package build-asan test-asan test-fast bench fuzz clean
+.PHONY: all run test deps build package build-asan test-asan test-fast test-shuffled bench fuzz clean
 
 all: build
 
@@ -40,10 +40,20 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	lintian --tag-display-limit 0 $(BUILD)/tavimo_*.deb
 
-# The whole suite, then once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite; the unit tests once more in one process each, shuffled (a test that
+# depends on another's leftovers fails here, with the seed to reproduce it: TEST_SEED=N);
+# then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+TEST_SEED ?= 2026
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-shuffled
 	$(MAKE) test-asan
+
+test-shuffled: build
+	@echo "unit tests shuffled with seed $(TEST_SEED) (make test-shuffled TEST_SEED=$(TEST_SEED) repeats it)"
+	@cd $(BUILD) && for t in tests/test_*; do \
+	  ./$$t --gtest_shuffle --gtest_random_seed=$(TEST_SEED) --gtest_brief=1 || { echo "FAILED: $$t, seed $(TEST_SEED)"; exit 1; }; \
+	done
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e

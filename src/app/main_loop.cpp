@@ -3,6 +3,7 @@
 
 #include "audio/alerts.h"
 #include "app/app.h"
+#include "app/player_files.h"
 #include "app/settings.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -47,10 +48,12 @@ int Main() {
     platform::ShowMainWindow();
     common::InitKeyboard();
     QuitRequested = false;
+    // What an interrupted write left behind (a crash, a power cut) goes, once a start.
+    common::SweepStaleTemporaries(common::PlayerFileFolders());
     common::LoadStandardSounds();
     common::LoadThemeList();
     common::LoadSettings();
-    modPAK::OpenPak("themes.des");
+    if (modPAK::OpenPak("themes.des")) modPAK::CheckThemeEntries();
     common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
     do {
         platform::ServeMessages();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -26,5 +27,12 @@ std::string PlayerFolder(const std::string& name);
 
 // The full path of the player's file or folder `name` in PlayerFolder(name).
 std::string PlayerPath(const std::string& name);
+
+// Removes the temporary files that interrupted atomic writes of ours left in folders
+// (only one copy of the game runs, so none is in use); returns how many.
+int SweepStaleTemporaries(const std::vector<std::string>& folders);
+// Every folder where our writes put temporary files: the data folder and its puzzles, the
+// program folder and its puzzles, the settings folder.
+std::vector<std::string> PlayerFileFolders();
 
 }  // namespace common

@@ -240,4 +240,25 @@ void AnnouncePakSound(const std::string& name) {
     }
 }
 
+int CheckThemeEntries() {
+    if (!g_pak) return 0;  // an archive that did not open was reported already
+    std::vector<std::string> missing;
+    auto need = [&](const std::string& name) {
+        if (FindEntry(name) < 0) missing.push_back(name);
+    };
+    need("sounds/error.wav");
+    for (const std::string& theme : common::ThemeList) {
+        if (theme.empty()) continue;
+        for (const char* part : {"title", "loop"}) need(theme + part + ".wav");
+        for (char c : std::string("0123456789ABCDEFG")) need(theme + c + ".wav");
+    }
+    if (missing.empty()) return 0;
+    std::string list;
+    for (size_t i = 0; i < missing.size() && i < 10; ++i) list += "\n\"" + missing[i] + "\"";
+    if (missing.size() > 10) list += "\n... and " + std::to_string(missing.size() - 10) + " more";
+    Report("The sound archive " + g_pakPath + " lacks " + std::to_string(missing.size()) +
+           (missing.size() == 1 ? " sound" : " sounds") + " the game plays:" + list + "\n\nThese sounds will be silent.");
+    return static_cast<int>(missing.size());
+}
+
 }  // namespace modPAK

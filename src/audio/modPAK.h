@@ -30,5 +30,9 @@ void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampl
 void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, int32_t sampleRate,
                   uint8_t channels);
 void AnnouncePakSound(const std::string& name);
+// Names, in one report (told once), every entry the game will ask for that the open
+// archive lacks: each theme's cells, empty sound, title and loop, and the error sound.
+// Returns how many are missing.
+int CheckThemeEntries();
 
 }  // namespace modPAK

@@ -89,3 +89,34 @@ TEST_F(PlayerFilesTest, LostGameLogGoesWhereThePlayerCanWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerFilesTest, StaleTemporariesOfOurWritesAreSweptAndNothingElse) {
+    const struct {
+        const char* path;  // under the program folder (config/ and data/ are beneath it here)
+        bool swept;
+    } files[] = {
+        {"config/VOD070206/.settings.ini.a1B2c3", true},
+        {"data/tavimo/.saved.sds.Zz09aQ", true},
+        {"data/tavimo/puzzles/.14-12-07P7.usp.xYz123", true},
+        {"puzzles/.mine.usp.000000", true},
+        {"config/VOD070206/settings.ini", false},
+        {"data/tavimo/saved.sds", false},
+        {"data/tavimo/.saved.sds.short", false},      // five characters: not mkstemp's
+        {"data/tavimo/.notes.txt.a1B2c3", false},     // not a file we write
+        {"data/tavimo/puzzles/mine.usp", false},
+        {".hidden", false},
+    };
+    for (const auto& f : files) WriteFile(f.path, "x");
+    const int removed = common::SweepStaleTemporaries(common::PlayerFileFolders());
+    int expected = 0;
+    for (const auto& f : files) {
+        expected += f.swept;
+        EXPECT_EQ(fs::exists(Folder() / f.path), !f.swept) << f.path;
+    }
+    EXPECT_EQ(removed, expected);
+    EXPECT_EQ(common::SweepStaleTemporaries({(Folder() / "missing").string()}), 0);
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "audio/alerts.h"
 #include "audio_fixture.h"
 #include "input/keyboard.h"
 
@@ -499,6 +502,33 @@ TEST_F(PakTest, PackedFolderPlaysItsRecordings) {
     const auto& c = vplat::CapturedAudio();
     ASSERT_GE(c.size(), 441u * 2);
     for (size_t i = 0; i < 441; ++i) ASSERT_EQ(c[2 * i], static_cast<int16_t>(500 + i)) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PakTest, EveryEntryTheGameAsksForIsCheckedAtOpenAndAMissingOneReportedOnce) {
+    common::LoadThemeList();
+    std::vector<pakfmt::Item> items{Entry("sounds/error.wav", 40)};
+    for (const std::string& theme : common::ThemeList) {
+        for (const char* part : {"title", "loop"}) items.push_back(Entry(theme + part + ".wav", 40));
+        for (char c : std::string("0123456789ABCDEFG")) items.push_back(Entry(theme + c + ".wav", 40));
+    }
+    ASSERT_TRUE(OpenArchive(Archive(items)));
+    EXPECT_EQ(modPAK::CheckThemeEntries(), 0);
+    EXPECT_TRUE(vplat::Messages().empty());
+
+    // One name with a flipped byte: that sound would be silent without a word.
+    const std::string lost = items[5].name;
+    items[5].name[8] ^= 0x40;  // "numbers/2.wav" -> "numbers/r.wav"
+    ASSERT_TRUE(OpenArchive(Archive(items)));
+    EXPECT_EQ(modPAK::CheckThemeEntries(), 1);
+    ASSERT_EQ(vplat::Messages().size(), 1u);
+    EXPECT_NE(vplat::Messages()[0].text.find("\"" + lost + "\""), std::string::npos) << vplat::Messages()[0].text;
+    std::ifstream log(common::ErrorLogPath());
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("The sound files are damaged"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ protected:
         for (const std::string& theme : common::ThemeList) {
             add(theme + "title.wav", kThemeTitleMs);
             for (int d = 1; d <= 9; ++d) add(theme + std::to_string(d) + ".wav", 400);
+            for (const char* other : {"0", "A", "B", "C", "D", "E", "F", "G", "loop"})
+                add(theme + other + ".wav", 40);
         }
         std::vector<uint8_t> pak;
         std::string error;
