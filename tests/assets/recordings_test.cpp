@@ -91,6 +91,31 @@ const Recording* Find(const std::string& path) {
     return nullptr;
 }
 
+// Every spoken recording is also made at the faster speech speeds 1..3: loose files under
+// sounds/speedN/, archive entries under speedN/.
+constexpr int kSpeechSpeeds = 4;
+
+bool Spoken(const Recording& r) { return r.recipe.rfind("say ", 0) == 0; }
+
+std::string AtSpeed(const Recording& r, int speed) {
+    if (speed == 0) return r.path;
+    return (r.store == "pak" ? "speed" : "sounds/speed") + std::to_string(speed) + "/" + r.path;
+}
+
+// The manifest line a made file or archive entry belongs to, at whatever speed.
+const Recording* FindMade(const std::string& path) {
+    if (const Recording* r = Find(path)) return r;
+    for (int speed = 1; speed < kSpeechSpeeds; ++speed) {
+        for (const std::string prefix : {"speed", "sounds/speed"}) {
+            const std::string head = prefix + std::to_string(speed) + "/";
+            if (Lower(path).rfind(head, 0) != 0) continue;
+            const Recording* r = Find(path.substr(head.size()));
+            if (r && Spoken(*r) && Lower(AtSpeed(*r, speed)) == Lower(path)) return r;
+        }
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- the sources
 
 // String literals of a C++ source, unescaped, with "\" turned into "/" as the game's
@@ -490,7 +515,7 @@ TEST(Recordings, EveryArchiveEntryIsMadeInTheGameFormat) {
     const auto dir = ReadPakDirectory(pak);
     std::map<std::string, PakEntry> byName;
     for (const auto& e : dir) {
-        EXPECT_NE(Find(e.name), nullptr) << "themes.des holds " << e.name << ", which the manifest does not list";
+        EXPECT_NE(FindMade(e.name), nullptr) << "themes.des holds " << e.name << ", which the manifest does not list";
         byName.emplace(Lower(e.name), e);
     }
     for (const auto& r : Manifest()) {
@@ -509,6 +534,41 @@ TEST(Recordings, EveryArchiveEntryIsMadeInTheGameFormat) {
         const std::vector<uint8_t> bytes(pak.begin() + e.offset, pak.begin() + e.offset + e.length);
         EXPECT_EQ(CheckRecording(r, bytes, kPakTail), "") << r.path;
     }
+}
+
+TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtItsOwnPace) {
+    SKIP_UNLESS_MADE();
+    const auto pak = ReadBytes(AssetDir() / "themes.des");
+    std::map<std::string, PakEntry> byName;
+    for (const auto& e : ReadPakDirectory(pak)) byName.emplace(Lower(e.name), e);
+    int spoken = 0;
+    for (const auto& r : Manifest()) {
+        if (!Spoken(r)) continue;
+        ++spoken;
+        size_t natural = SIZE_MAX;
+        for (int speed = 0; speed < kSpeechSpeeds; ++speed) {
+            const std::string path = AtSpeed(r, speed);
+            std::vector<uint8_t> bytes;
+            size_t unplayed = 0;
+            if (r.store == "file") {
+                if (fs::exists(AssetDir() / path)) bytes = ReadBytes(AssetDir() / path);
+            } else if (auto it = byName.find(Lower(path)); it != byName.end() &&
+                                                              it->second.offset + it->second.length <= pak.size()) {
+                bytes.assign(pak.begin() + it->second.offset, pak.begin() + it->second.offset + it->second.length);
+                unplayed = kPakTail;
+            }
+            if (bytes.empty()) {
+                ADD_FAILURE() << path << " was not made";
+                continue;
+            }
+            EXPECT_EQ(CheckRecording(r, bytes, unplayed), "") << path;
+            // Faster is shorter than the natural pace (a quiet ending may keep a few ms
+            // more at one speed than at the next).
+            if (speed > 0) EXPECT_LT(bytes.size(), natural) << path << " is no shorter than at the natural pace";
+            if (speed == 0) natural = bytes.size();
+        }
+    }
+    EXPECT_GT(spoken, 200);
 }
 
 TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
@@ -546,8 +606,11 @@ TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
     const double median = levels[levels.size() / 2];
     for (const auto& [path, level] : voices)
         EXPECT_NEAR(level, median, 2.0) << path << " is not as loud as the other voices";
-    for (const auto& [path, level] : quieter)
+    for (const auto& [path, level] : quieter) {
         EXPECT_LT(level, median - 3.0) << path << " is as loud as speech";
+        // The loops play at full volume under every word: they leave the words room.
+        if (Find(path)->kind == "loop") EXPECT_LE(level, median - 20.0) << path << " is too loud under speech";
+    }
 }
 
 }  // namespace
