@@ -1,5 +1,5 @@
 // The per-user settings store: an INI text file under the user's configuration folder.
-// Only the five keys of section [settings] are ours; every other line of the file is kept
+// Only our keys of section [settings] are ours; every other line of the file is kept
 // as it was, so a hand edit or another section survives our writes.
 #include "app/settings.h"
 
@@ -14,11 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -28,11 +30,14 @@ bool AdvancedMode = false;
 uint8_t DifficultyLevel = 0;
 uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
+uint8_t SpeechSpeed = 0;
 
 namespace {
 
 constexpr const char* kSection = "settings";
-constexpr const char* kKeys[5] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PSPEED"};
+constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
+constexpr int kSpeedKey = 5;
 // A store larger than this is not one we wrote; reading stops there.
 constexpr std::streamsize kMaxStoreBytes = 1 << 20;
 
@@ -128,13 +133,15 @@ std::string ValueText(int key) {
         case 1: return AdvancedMode ? "True" : "False";
         case 2: return std::to_string(DifficultyLevel);
         case 3: return std::to_string(GameMode);
-        default: return CurrentTheme;
+        case 4: return CurrentTheme;
+        default: return std::to_string(SpeechSpeed);
     }
 }
 
-// Our five keys merged into the lines of the existing store.
-std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
-    bool written[5] = {};
+// Our keys (those of `only`, or all when it is -1) merged into the lines of the existing store.
+std::vector<std::string> MergeSettings(std::vector<std::string> lines, int only = -1) {
+    bool written[kKeyCount] = {};
+    for (int key = 0; key < kKeyCount; ++key) written[key] = only >= 0 && key != only;
     bool inSection = false;
     bool sectionSeen = false;
     size_t sectionEnd = 0;  // one past the last non-blank line of our section
@@ -151,7 +158,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
         auto k = KeyName(lines[i]);
         if (!k) continue;
-        for (int key = 0; key < 5; ++key) {
+        for (int key = 0; key < kKeyCount; ++key) {
             if (!written[key] && SameName(*k, kKeys[key])) {
                 lines[i] = std::string(kKeys[key]) + "=" + ValueText(key);
                 written[key] = true;
@@ -159,7 +166,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines) {
         }
     }
     std::vector<std::string> missing;
-    for (int key = 0; key < 5; ++key)
+    for (int key = 0; key < kKeyCount; ++key)
         if (!written[key]) missing.push_back(std::string(kKeys[key]) + "=" + ValueText(key));
     if (!sectionSeen) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
@@ -242,9 +249,14 @@ void LoadSettings() {
             }
         }
     }
+    SpeechSpeed = 0;
+    if (auto v = Lookup(lines, "PSPEED"))
+        if (auto n = ParseInteger(*v, 0, kSpeechSpeeds - 1)) SpeechSpeed = static_cast<uint8_t>(*n);
 }
 
-void SaveSettings() {
+namespace {
+
+void Save(int only) {
     const std::string path = SettingsPath();
     std::vector<std::string> lines;
     // A store we cannot read is left alone rather than replaced without its other lines.
@@ -253,11 +265,17 @@ void SaveSettings() {
         return;
     }
     std::string text;
-    for (const std::string& line : MergeSettings(std::move(lines))) text += line + "\n";
+    for (const std::string& line : MergeSettings(std::move(lines), only)) text += line + "\n";
     if (!ReplaceFile(path, text)) {
         const int err = errno;
         std::fprintf(stderr, "Settings not saved: %s: %s\n", path.c_str(), std::strerror(err));
     }
 }
+
+}  // namespace
+
+void SaveSettings() { Save(-1); }
+
+void SaveSpeechSpeed() { Save(kSpeedKey); }
 
 }  // namespace common

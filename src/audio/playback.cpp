@@ -1,4 +1,5 @@
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +140,7 @@ void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
         modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
         platform::ShowMessage("PlaySoundNP: " + file + "  Error #" + std::to_string(err.number) + " - " +
                                   err.description,
@@ -164,7 +165,7 @@ void Announcement(const std::string& file) {
     while (NavigationKeyDown()) PumpAndPoll();
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
         platform::ShowMessage("An error has occurred in this application.  Procedure: Announcement.  "
                               "Error Number: " + std::to_string(err.number) + " - " + err.description +
                                   kReportRequest,

@@ -1,5 +1,5 @@
 // The main menu and its option menus: grid size, difficulty, game mode, sound theme, the
-// stereo demonstration and the yes/no question after a game.
+// stereo demonstration, the options and the yes/no question after a game.
 #include <string>
 
 #include "app/app.h"
@@ -26,8 +26,9 @@ enum MainItem : uint8_t {
     kResumeGame = 3,
     kMakePuzzle = 4,
     kStereoDemo = 5,
-    kQuit = 6,
-    kCancel = 7,
+    kOptions = 6,
+    kQuit = 7,
+    kCancel = 8,
 };
 
 void PlayInvalidSound() {
@@ -111,6 +112,9 @@ void MainMenu() {
                 break;
             case kStereoDemo:
                 StereoDemo();
+                break;
+            case kOptions:
+                OptionsMenu();
                 break;
             case kQuit:
             case kCancel:

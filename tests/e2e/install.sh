@@ -76,6 +76,7 @@ press F12 5
 # data folder.
 mkdir "$WORK/moved/lib/tavimo/.tavimo-write-probe"
 press Up 1          # from the first item up to quit,
+press Up 1          # the options,
 press Up 1          # the stereo demonstration,
 press Up 1.2        # making a custom puzzle
 press Return 3      # the grid size

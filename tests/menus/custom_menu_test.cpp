@@ -216,8 +216,8 @@ TEST_F(CustomMenuTest, MainMenuItemFourMakesAPuzzleOfTheChosenSize) {
     // Escape in the grid menu: nothing chosen, the main menu stays until Escape.
     Restart();
     sudoku::BoxSize = 3;
-    Script({k::Up, k::Up, k::Up, k::Enter}, kMainFirst);  // up from item 0: 6, 5, 4
-    Script({k::Escape, k::Escape}, kMainFirst + 4 * kStep);
+    Script({k::Up, k::Up, k::Up, k::Up, k::Enter}, kMainFirst);  // up from item 0: 7, 6, 5, 4
+    Script({k::Escape, k::Escape}, kMainFirst + 5 * kStep);
     menu::MainMenu();
     EXPECT_TRUE(app::QuitRequested);
     EXPECT_EQ(common::GameMode, 0);

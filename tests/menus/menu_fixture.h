@@ -43,7 +43,8 @@ class MenuTest : public VirtualTest {
 protected:
     void SetUp() override {
         VirtualTest::SetUp();
-        const char* menus[][2] = {{"main", "6"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"}, {"yesno", "1"}};
+        const char* menus[][2] = {{"main", "7"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"}, {"yesno", "1"},
+                                   {"options", "0"}, {"speed", "3"}};
         for (auto& m : menus) {
             const std::string dir = std::string("system/menu/") + m[0] + "/";
             WriteFile(dir + "title.wav", Mono(kTitleMs));
