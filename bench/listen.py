@@ -162,7 +162,7 @@ def natural_speech(tmp, words):
         path = os.path.join(tmp, f"natural_{w}.raw.wav")
         jobs.append(("main", text, path))
         out[w] = path
-    ms.raw_speech_batch(jobs, tmp)
+    ms.raw_speech_batch([j + (1.0,) for j in jobs], tmp)
     res = {}
     for w, path in out.items():
         p2 = path.replace(".raw.wav", ".wav")

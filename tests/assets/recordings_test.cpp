@@ -536,6 +536,30 @@ TEST(Recordings, EveryArchiveEntryIsMadeInTheGameFormat) {
     }
 }
 
+// Milliseconds from the first to the last 10 ms window within 20 dB of the loudest: how
+// long the words themselves last, without their quiet ending.
+double SpokenMs(const std::vector<uint8_t>& w, size_t unplayed) {
+    std::vector<double> powers;
+    const size_t end = w.size() - unplayed;
+    for (size_t at = kWavHeader; at + 2 * 220 <= end; at += 2 * 220) {
+        double p = 0;
+        for (size_t k = at; k < at + 2 * 220; k += 2) {
+            const double v = static_cast<int16_t>(Le16(w.data() + k)) / 32768.0;
+            p += v * v;
+        }
+        powers.push_back(p);
+    }
+    if (powers.empty()) return 0;
+    const double gate = *std::max_element(powers.begin(), powers.end()) / 100;
+    size_t first = powers.size(), last = 0;
+    for (size_t i = 0; i < powers.size(); ++i) {
+        if (powers[i] < gate) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    return 10.0 * static_cast<double>(last - first + 1);
+}
+
 TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtItsOwnPace) {
     SKIP_UNLESS_MADE();
     const auto pak = ReadBytes(AssetDir() / "themes.des");
@@ -545,7 +569,7 @@ TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtI
     for (const auto& r : Manifest()) {
         if (!Spoken(r)) continue;
         ++spoken;
-        size_t natural = SIZE_MAX;
+        double natural = 0;
         for (int speed = 0; speed < kSpeechSpeeds; ++speed) {
             const std::string path = AtSpeed(r, speed);
             std::vector<uint8_t> bytes;
@@ -562,10 +586,12 @@ TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtI
                 continue;
             }
             EXPECT_EQ(CheckRecording(r, bytes, unplayed), "") << path;
-            // Faster is shorter than the natural pace (a quiet ending may keep a few ms
-            // more at one speed than at the next).
-            if (speed > 0) EXPECT_LT(bytes.size(), natural) << path << " is no shorter than at the natural pace";
-            if (speed == 0) natural = bytes.size();
+            // The words are said faster: the fastest clearly so. (A word the cell's limit
+            // already hurries at the natural pace gains less at the first step.)
+            const double ms = SpokenMs(bytes, unplayed);
+            if (speed == 0) natural = ms;
+            if (speed > 0) EXPECT_LE(ms, natural + 10) << path << " is said no faster than at the natural pace";
+            if (speed == kSpeechSpeeds - 1) EXPECT_LT(ms, natural * 0.8) << path << " is not much faster";
         }
     }
     EXPECT_GT(spoken, 200);
