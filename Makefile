@@ -89,9 +89,17 @@ fuzz: deps
 	    -artifact_prefix=$(FUZZ_BUILD)/$$name- $$work $$seeds || exit 1; \
 	done
 
+# The listener (bench/listen.py) hears the recordings through pocketsphinx.
+BENCH_PACKAGES = qqwing pocketsphinx pocketsphinx-en-us
+
 bench: deps
-	@dpkg-query -W -f='$${Status}' qqwing 2>/dev/null | grep -q "install ok installed" || \
-	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends qqwing)
+	@missing=""; for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVIMO_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done

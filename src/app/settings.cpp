@@ -21,6 +21,7 @@
 
 #include "audio/alerts.h"
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 
@@ -32,12 +33,13 @@ uint8_t DifficultyLevel = 0;
 uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
 bool HighContrast = false;
+uint8_t SpeechSpeed = 0;
 
 namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote: it is neither read nor rewritten (a
@@ -139,7 +141,8 @@ std::string ValueText(int key) {
         case 3: return std::to_string(GameMode);
         case 4: return CurrentTheme;
         case 5: return QuickTransitions ? "1" : "0";
-        default: return HighContrast ? "1" : "0";
+        case 6: return HighContrast ? "1" : "0";
+        default: return std::to_string(SpeechSpeed);
     }
 }
 
@@ -251,6 +254,9 @@ void LoadSettings() {
     if (auto v = Lookup(lines, "PCONTRAST"))
         if (auto n = ParseInteger(*v, 0, 1)) HighContrast = *n == 1;
     platform::SetHighContrast(HighContrast);
+    SpeechSpeed = 0;
+    if (auto v = Lookup(lines, "PSPEED"))
+        if (auto n = ParseInteger(*v, 0, kSpeechSpeeds - 1)) SpeechSpeed = static_cast<uint8_t>(*n);
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

@@ -13,6 +13,7 @@ extern uint8_t DifficultyLevel;  // "PDIFL", 0..6
 extern uint8_t GameMode;         // "PMOD", 0, 1, 2 or 99
 extern std::string CurrentTheme; // "PTP", a ThemeList entry
 extern bool HighContrast;        // "PCONTRAST", 0 or 1; absent reads 0. Shown at once.
+extern uint8_t SpeechSpeed;      // "PSPEED", 0..3 (see audio/speech_speed.h); absent reads 0
 
 void LoadSettings();
 void SaveSettings();

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "app/settings.h"
 #include "audio/alerts.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -48,6 +50,16 @@ int FindEntry(const std::string& name) {
     for (int i = 0; i < PakEntryCount; ++i)
         if (SameIgnoringCase(PakDirectory[i].name, name)) return i;
     return -1;
+}
+
+// A spoken entry at the chosen speech speed when the archive has it (effects, loops and the
+// sounds of the themes without words have one recording only).
+int FindSpoken(const std::string& name) {
+    if (common::SpeechSpeed > 0 && common::SpeechSpeed < common::kSpeechSpeeds) {
+        const int faster = FindEntry(common::SpokenEntry(name, common::SpeechSpeed));
+        if (faster >= 0) return faster;
+    }
+    return FindEntry(name);
 }
 
 bool InsideFile(int64_t offset, int64_t length) {
@@ -183,7 +195,7 @@ bool OpenPak(const std::string& fileName) {
 }
 
 void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampleRate, uint8_t channels) {
-    const int index = FindEntry(name);
+    const int index = FindSpoken(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
     if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kPlayOverhead, data)) return;
@@ -214,7 +226,7 @@ void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, in
 
 void AnnouncePakSound(const std::string& name) {
     common::SoundInterrupted = false;
-    const int index = FindEntry(name);
+    const int index = FindSpoken(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
     if (!ReadEntryData(index, int64_t{PakDirectory[index].length} - pakfmt::kAnnounceOverhead, data)) return;

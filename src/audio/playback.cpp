@@ -1,4 +1,5 @@
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     if (wait && TypeAhead()) return;
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
         // One missing sound is no reason to end the game the player is in: told, then on.
         modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
         ReportFailureOnce(Failure::SoundsDamaged,
@@ -184,7 +185,7 @@ void Announcement(const std::string& file) {
     }
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) {
+    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
         ReportFailureOnce(Failure::SoundsDamaged,
                           "An error has occurred in this application.  Procedure: Announcement.  Error Number: " +
                               std::to_string(err.number) + " - " + err.description + kReportRequest,

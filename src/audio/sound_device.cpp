@@ -48,10 +48,26 @@ struct Slot {
     bool looping = false;
     int32_t volume = kVolumeFull;
     int32_t pan = 0;
-    float gainL = 1.0f;
+    float gainL = 1.0f;  // the gains volume and pan ask for
     float gainR = 1.0f;
+    float curL = 1.0f;   // the gains heard now: they reach gainL/gainR over a ramp
+    float curR = 1.0f;
+    float stepL = 0.0f;
+    float stepR = 0.0f;
+    int rampLeft = 0;
     std::string name;
 };
+
+// What a sound was playing when it was stopped, released or moved: its next kRampFrames,
+// already faded out and panned, played by the mixer after the sound itself has gone.
+// Rendered on the game thread into fixed storage, so the mixer neither allocates nor reads
+// a buffer that may be freed.
+struct Tail {
+    float pcm[kRampFrames * 2];
+    int at = kRampFrames;  // frames already played; kRampFrames = free
+};
+constexpr int kTails = 16;
+Tail gTails[kTails];  // guarded by gLock
 
 std::mutex gLock;
 std::vector<std::unique_ptr<Slot>> gSlots;  // guarded by gLock
@@ -84,10 +100,85 @@ float DbGain(int32_t hundredths) {
     return static_cast<float>(std::pow(10.0, hundredths / 2000.0));
 }
 
+bool Audible(const Slot& s) { return s.playing && s.frames > 0; }
+
+// Starts the heard gains toward the asked ones from `fromL`/`fromR` over one ramp.
+void RampFrom(Slot& s, float fromL, float fromR) {
+    s.curL = fromL;
+    s.curR = fromR;
+    s.stepL = (s.gainL - fromL) / kRampFrames;
+    s.stepR = (s.gainR - fromR) / kRampFrames;
+    s.rampLeft = kRampFrames;
+}
+
+void Settle(Slot& s) {
+    s.curL = s.gainL;
+    s.curR = s.gainR;
+    s.rampLeft = 0;
+}
+
+// A silent sound takes new gains at once; a sounding one glides to them.
 void UpdateGains(Slot& s) {
     const float g = DbGain(s.volume);
     s.gainL = g * (s.pan > 0 ? DbGain(-s.pan) : 1.0f);
     s.gainR = g * (s.pan < 0 ? DbGain(s.pan) : 1.0f);
+    if (Audible(s))
+        RampFrom(s, s.curL, s.curR);
+    else
+        Settle(s);
+}
+
+// The frame at fixed-point position pos, interpolated linearly.
+void FrameAt(const Slot& s, uint64_t pos, float& l, float& r) {
+    const uint64_t idx = pos >> kFracBits;
+    const float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+    const uint64_t last = s.frames - 1;
+    // The frame after the last is the first one again when looping, else the last.
+    const uint64_t nxt = idx < last ? idx + 1 : (s.looping ? 0 : last);
+    const int16_t* pcm = s.pcm.data();
+    if (s.channels == 1) {
+        const float a = pcm[idx], c = pcm[nxt];
+        l = r = a + (c - a) * t;
+    } else {
+        const float a0 = pcm[idx * 2], c0 = pcm[nxt * 2];
+        const float a1 = pcm[idx * 2 + 1], c1 = pcm[nxt * 2 + 1];
+        l = a0 + (c0 - a0) * t;
+        r = a1 + (c1 - a1) * t;
+    }
+}
+
+// Hands what the sound would play next to a tail that fades it out. Caller holds gLock
+// and has not yet moved, stopped or freed the sound.
+void StartTail(const Slot& s) {
+    if (!Audible(s)) return;
+    Tail* tail = &gTails[0];
+    for (Tail& t : gTails)
+        if (t.at > tail->at) tail = &t;  // a free one, else the nearest its end
+    const uint64_t end = s.frames << kFracBits;
+    uint64_t pos = s.pos;
+    float gl = s.curL, gr = s.curR;
+    int rampLeft = s.rampLeft;
+    bool over = false;
+    for (int i = 0; i < kRampFrames; ++i) {
+        float l = 0.0f, r = 0.0f;
+        if (!over) FrameAt(s, pos, l, r);
+        const float fade = static_cast<float>(kRampFrames - i) / (kRampFrames + 1);
+        tail->pcm[i * 2] = l * gl * fade;
+        tail->pcm[i * 2 + 1] = r * gr * fade;
+        if (rampLeft > 0) {
+            gl += s.stepL;
+            gr += s.stepR;
+            --rampLeft;
+        }
+        pos += s.step;
+        if (pos >= end) {
+            if (s.looping)
+                pos %= end;
+            else
+                over = true;
+        }
+    }
+    tail->at = 0;
 }
 
 // Stores a fully built slot and returns its handle. The table grows here, on the game
@@ -274,8 +365,15 @@ void Play(SoundBuffer b, bool looping) {
         Slot* s = Find(b);
         if (!s) return;
         s->looping = looping;
+        if (!Audible(*s)) {
+            if (s->pos >= (s->frames << kFracBits)) s->pos = 0;
+            // A recording starts cleanly at its beginning; anywhere else it fades in.
+            if (s->pos == 0)
+                Settle(*s);
+            else
+                RampFrom(*s, 0.0f, 0.0f);
+        }
         s->playing = s->frames > 0;  // an empty sound is over before it starts
-        if (s->pos >= (s->frames << kFracBits)) s->pos = 0;
         name = s->name;
     }
     Trace(looping ? "loop" : "play", b, name, 0);
@@ -287,6 +385,7 @@ void Stop(SoundBuffer b) {
         std::lock_guard<std::mutex> g(gLock);
         Slot* s = Find(b);
         if (!s) return;
+        StartTail(*s);
         s->playing = false;
         name = s->name;
     }
@@ -300,7 +399,15 @@ void SetPosition(SoundBuffer b, uint32_t byteOffset) {
         Slot* s = Find(b);
         if (!s) return;
         const uint64_t frame = std::min<uint64_t>(byteOffset / (2u * s->channels), s->frames);
-        s->pos = frame << kFracBits;
+        const uint64_t pos = frame << kFracBits;
+        if (Audible(*s) && pos != s->pos) {
+            StartTail(*s);
+            if (frame == 0)
+                Settle(*s);
+            else
+                RampFrom(*s, 0.0f, 0.0f);
+        }
+        s->pos = pos;
         name = s->name;
     }
     Trace("position", b, name, static_cast<int32_t>(std::min<uint32_t>(byteOffset, INT32_MAX)));
@@ -362,6 +469,7 @@ void Release(SoundBuffer& b) {
         std::lock_guard<std::mutex> g(gLock);
         Slot* s = Find(handle);
         if (!s) return;
+        StartTail(*s);
         s->used = false;
         s->playing = false;
         pcm.swap(s->pcm);
@@ -405,6 +513,7 @@ void ReleaseAll() {
         std::lock_guard<std::mutex> g(gLock);
         old.swap(gSlots);
         gFree.clear();
+        for (Tail& t : gTails) t.at = kRampFrames;
     }
 }
 
@@ -417,25 +526,16 @@ std::atomic<EndHook> gEndHook{nullptr};
 // Adds up to `frames` frames of one playing slot into gAcc. Caller holds gLock.
 void MixSlot(Slot& s, int frames) {
     const uint64_t end = s.frames << kFracBits;
-    const int16_t* pcm = s.pcm.data();
-    const uint64_t last = s.frames - 1;
     for (int i = 0; i < frames; ++i) {
-        const uint64_t idx = s.pos >> kFracBits;
-        const float t = static_cast<float>(s.pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-        // The frame after the last is the first one again when looping, else the last.
-        const uint64_t nxt = idx < last ? idx + 1 : (s.looping ? 0 : last);
         float l, r;
-        if (s.channels == 1) {
-            const float a = pcm[idx], c = pcm[nxt];
-            l = r = a + (c - a) * t;
-        } else {
-            const float a0 = pcm[idx * 2], c0 = pcm[nxt * 2];
-            const float a1 = pcm[idx * 2 + 1], c1 = pcm[nxt * 2 + 1];
-            l = a0 + (c0 - a0) * t;
-            r = a1 + (c1 - a1) * t;
+        FrameAt(s, s.pos, l, r);
+        gAcc[i * 2] += l * s.curL;
+        gAcc[i * 2 + 1] += r * s.curR;
+        if (s.rampLeft > 0) {
+            s.curL += s.stepL;
+            s.curR += s.stepR;
+            if (--s.rampLeft == 0) Settle(s);
         }
-        gAcc[i * 2] += l * s.gainL;
-        gAcc[i * 2 + 1] += r * s.gainR;
         s.pos += s.step;
         if (s.pos >= end) {
             if (s.looping) {
@@ -463,6 +563,11 @@ void Mix(int16_t* out, int frames) {
         for (auto& p : gSlots) {
             Slot* s = p.get();
             if (s && s->used && s->playing && s->frames > 0) MixSlot(*s, n);
+        }
+        for (Tail& t : gTails) {
+            const int m = std::min(n, kRampFrames - t.at);
+            for (int i = 0; i < m * 2; ++i) gAcc[i] += t.pcm[t.at * 2 + i];
+            t.at += m;
         }
         for (int i = 0; i < n * 2; ++i) {
             const float v = std::nearbyint(gAcc[i]);

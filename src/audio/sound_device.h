@@ -17,6 +17,9 @@ constexpr int32_t kStatusPlaying = 1;
 constexpr int32_t kStatusLooping = 4;
 constexpr int32_t kVolumeFull = 0;
 constexpr int32_t kVolumeSilent = -10000;
+// Every jump in what a sound contributes (a stop, a release, a cut, a volume or pan change,
+// a new position) is spread over this many frames (4 ms), so the output never clicks.
+constexpr int kRampFrames = 88;
 
 struct Error {
     int32_t number = 0;
@@ -43,9 +46,11 @@ bool CreateEmpty(SoundBuffer& out, uint32_t bytes, PcmFormat fmt, const std::str
 void Write(SoundBuffer b, const uint8_t* data, size_t bytes);
 
 void Play(SoundBuffer b, bool looping);
+// Stop, Release and SetPosition take effect at once for status and position; what was
+// sounding fades out over kRampFrames in the mixer.
 void Stop(SoundBuffer b);                 // harmless on a stopped buffer; position kept
 void SetPosition(SoundBuffer b, uint32_t byteOffset);
-void SetVolume(SoundBuffer b, int32_t hundredthsDb);   // clamped to -10000..0
+void SetVolume(SoundBuffer b, int32_t hundredthsDb);   // clamped to -10000..0; ramped
 int32_t GetVolume(SoundBuffer b);                       // exactly the value last set
 void SetPan(SoundBuffer b, int32_t pan);                // -10000 left .. +10000 right
 int32_t GetPan(SoundBuffer b);

@@ -1,5 +1,5 @@
 // The main menu and its option menus: grid size, difficulty, game mode, sound theme, the
-// stereo demonstration and the yes/no question after a game.
+// stereo demonstration, the options and the yes/no question after a game.
 #include <string>
 
 #include "app/app.h"

@@ -16,6 +16,7 @@ void PlayAmbientSounds();
 void MainMenu();
 void ThemeMenu();
 void StereoDemo();
+void OptionsMenu();
 bool AskYesNo();
 void CustomPuzzleMenu();
 void OptionsMenu();

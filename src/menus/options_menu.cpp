@@ -2,9 +2,11 @@
 // choice is kept at once, and the options menu comes back on the same item until Escape.
 #include <cstdint>
 #include <iterator>
+#include <string>
 
 #include "app/settings.h"
 #include "audio/playback.h"
+#include "audio/speech_speed.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 
@@ -19,16 +21,21 @@ struct OptionItem {
     uint8_t lastChoice;
     uint8_t (*get)();
     void (*set)(uint8_t);
+    bool sayChoice;  // the choice said again once set (the speech speed, heard at its speed)
 };
 
 const OptionItem kOptionItems[] = {
     {"system\\menu\\quick", 1, [] { return static_cast<uint8_t>(common::QuickTransitions ? 1 : 0); },
-     [](uint8_t v) { common::QuickTransitions = v == 1; }},
+     [](uint8_t v) { common::QuickTransitions = v == 1; }, false},
     {"system\\menu\\contrast", 1, [] { return static_cast<uint8_t>(common::HighContrast ? 1 : 0); },
      [](uint8_t v) {
          common::HighContrast = v == 1;
          platform::SetHighContrast(common::HighContrast);
-     }},
+     },
+     false},
+    {"system\\menu\\speed", common::kSpeechSpeeds - 1,
+     [] { return static_cast<uint8_t>(common::SpeechSpeed < common::kSpeechSpeeds ? common::SpeechSpeed : 0); },
+     [](uint8_t v) { common::SpeechSpeed = v; }, true},
 };
 constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
 
@@ -44,6 +51,11 @@ void OptionsMenu() {
         if (choice <= option.lastChoice) {
             option.set(choice);
             common::SaveOptions();
+            if (option.sayChoice) {
+                DuckMenuLoop();
+                common::Announcement(std::string(option.menu) + "\\item" + std::to_string(choice) + ".wav");
+                RestoreMenuLoop();
+            }
         }
     }
 }

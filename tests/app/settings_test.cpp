@@ -31,8 +31,10 @@ protected:
         common::DifficultyLevel = 5;
         common::GameMode = 2;
         common::CurrentTheme = "saloon/";
+        common::SpeechSpeed = 3;
     }
     void TearDown() override {
+        common::SpeechSpeed = 0;
         std::error_code ec;
         fs::remove_all(config_, ec);
     }
@@ -62,6 +64,7 @@ TEST_F(SettingsTest, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(common::DifficultyLevel, 0);
     EXPECT_EQ(common::GameMode, 0);
     EXPECT_EQ(common::CurrentTheme, "numbers/");
+    EXPECT_EQ(common::SpeechSpeed, 0);
 }
 
 TEST_F(SettingsTest, RoundTripKeepsValuesAndTheRestOfTheFile) {
@@ -124,6 +127,38 @@ struct StoredValue {
     const char* text;
     bool accepted;  // false: the key falls back to its default
 };
+
+TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
+    struct Case {
+        const char* store;
+        uint8_t speed;
+    };
+    const Case cases[] = {
+        {"[settings]\nPTP=lab/\n", 0},  // an older store without it
+        {"[settings]\nPSPEED=2\n", 2}, {"[settings]\nPSPEED=3\n", 3}, {"[settings]\nPSPEED=4\n", 0},
+        {"[settings]\nPSPEED=-1\n", 0}, {"[settings]\nPSPEED=fast\n", 0}, {"[other]\nPSPEED=2\n", 0},
+    };
+    for (const Case& c : cases) {
+        WriteStore(c.store);
+        common::SpeechSpeed = 3;
+        common::LoadSettings();
+        EXPECT_EQ(common::SpeechSpeed, c.speed) << c.store;
+    }
+
+    // Chosen in the options menu: only the speed is written, the other choices still wait
+    // for a game, and a later full save keeps it.
+    WriteStore("[settings]\nPHS=10\nPTP=lab/\n; a note\n");
+    common::LoadSettings();
+    common::CurrentTheme = "drums/";
+    common::SpeechSpeed = 2;
+    common::SaveOptions();
+    EXPECT_EQ(ReadStore(), "[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\n");
+    common::SaveSettings();
+    common::SpeechSpeed = 0;
+    common::LoadSettings();
+    EXPECT_EQ(common::SpeechSpeed, 2);
+    EXPECT_EQ(common::CurrentTheme, "drums/");
+}
 
 TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {
     const StoredValue cases[] = {

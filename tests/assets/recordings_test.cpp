@@ -91,6 +91,31 @@ const Recording* Find(const std::string& path) {
     return nullptr;
 }
 
+// Every spoken recording is also made at the faster speech speeds 1..3: loose files under
+// sounds/speedN/, archive entries under speedN/.
+constexpr int kSpeechSpeeds = 4;
+
+bool Spoken(const Recording& r) { return r.recipe.rfind("say ", 0) == 0; }
+
+std::string AtSpeed(const Recording& r, int speed) {
+    if (speed == 0) return r.path;
+    return (r.store == "pak" ? "speed" : "sounds/speed") + std::to_string(speed) + "/" + r.path;
+}
+
+// The manifest line a made file or archive entry belongs to, at whatever speed.
+const Recording* FindMade(const std::string& path) {
+    if (const Recording* r = Find(path)) return r;
+    for (int speed = 1; speed < kSpeechSpeeds; ++speed) {
+        for (const std::string prefix : {"speed", "sounds/speed"}) {
+            const std::string head = prefix + std::to_string(speed) + "/";
+            if (Lower(path).rfind(head, 0) != 0) continue;
+            const Recording* r = Find(path.substr(head.size()));
+            if (r && Spoken(*r) && Lower(AtSpeed(*r, speed)) == Lower(path)) return r;
+        }
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- the sources
 
 // String literals of a C++ source, unescaped, with "\" turned into "/" as the game's
@@ -490,7 +515,7 @@ TEST(Recordings, EveryArchiveEntryIsMadeInTheGameFormat) {
     const auto dir = ReadPakDirectory(pak);
     std::map<std::string, PakEntry> byName;
     for (const auto& e : dir) {
-        EXPECT_NE(Find(e.name), nullptr) << "themes.des holds " << e.name << ", which the manifest does not list";
+        EXPECT_NE(FindMade(e.name), nullptr) << "themes.des holds " << e.name << ", which the manifest does not list";
         byName.emplace(Lower(e.name), e);
     }
     for (const auto& r : Manifest()) {
@@ -509,6 +534,67 @@ TEST(Recordings, EveryArchiveEntryIsMadeInTheGameFormat) {
         const std::vector<uint8_t> bytes(pak.begin() + e.offset, pak.begin() + e.offset + e.length);
         EXPECT_EQ(CheckRecording(r, bytes, kPakTail), "") << r.path;
     }
+}
+
+// Milliseconds from the first to the last 10 ms window within 20 dB of the loudest: how
+// long the words themselves last, without their quiet ending.
+double SpokenMs(const std::vector<uint8_t>& w, size_t unplayed) {
+    std::vector<double> powers;
+    const size_t end = w.size() - unplayed;
+    for (size_t at = kWavHeader; at + 2 * 220 <= end; at += 2 * 220) {
+        double p = 0;
+        for (size_t k = at; k < at + 2 * 220; k += 2) {
+            const double v = static_cast<int16_t>(Le16(w.data() + k)) / 32768.0;
+            p += v * v;
+        }
+        powers.push_back(p);
+    }
+    if (powers.empty()) return 0;
+    const double gate = *std::max_element(powers.begin(), powers.end()) / 100;
+    size_t first = powers.size(), last = 0;
+    for (size_t i = 0; i < powers.size(); ++i) {
+        if (powers[i] < gate) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    return 10.0 * static_cast<double>(last - first + 1);
+}
+
+TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtItsOwnPace) {
+    SKIP_UNLESS_MADE();
+    const auto pak = ReadBytes(AssetDir() / "themes.des");
+    std::map<std::string, PakEntry> byName;
+    for (const auto& e : ReadPakDirectory(pak)) byName.emplace(Lower(e.name), e);
+    int spoken = 0;
+    for (const auto& r : Manifest()) {
+        if (!Spoken(r)) continue;
+        ++spoken;
+        double natural = 0;
+        for (int speed = 0; speed < kSpeechSpeeds; ++speed) {
+            const std::string path = AtSpeed(r, speed);
+            std::vector<uint8_t> bytes;
+            size_t unplayed = 0;
+            if (r.store == "file") {
+                if (fs::exists(AssetDir() / path)) bytes = ReadBytes(AssetDir() / path);
+            } else if (auto it = byName.find(Lower(path)); it != byName.end() &&
+                                                              it->second.offset + it->second.length <= pak.size()) {
+                bytes.assign(pak.begin() + it->second.offset, pak.begin() + it->second.offset + it->second.length);
+                unplayed = kPakTail;
+            }
+            if (bytes.empty()) {
+                ADD_FAILURE() << path << " was not made";
+                continue;
+            }
+            EXPECT_EQ(CheckRecording(r, bytes, unplayed), "") << path;
+            // The words are said faster: the fastest clearly so. (A word the cell's limit
+            // already hurries at the natural pace gains less at the first step.)
+            const double ms = SpokenMs(bytes, unplayed);
+            if (speed == 0) natural = ms;
+            if (speed > 0) EXPECT_LE(ms, natural + 10) << path << " is said no faster than at the natural pace";
+            if (speed == kSpeechSpeeds - 1) EXPECT_LT(ms, natural * 0.8) << path << " is not much faster";
+        }
+    }
+    EXPECT_GT(spoken, 200);
 }
 
 TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
@@ -546,8 +632,11 @@ TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
     const double median = levels[levels.size() / 2];
     for (const auto& [path, level] : voices)
         EXPECT_NEAR(level, median, 2.0) << path << " is not as loud as the other voices";
-    for (const auto& [path, level] : quieter)
+    for (const auto& [path, level] : quieter) {
         EXPECT_LT(level, median - 3.0) << path << " is as loud as speech";
+        // The loops play at full volume under every word: they leave the words room.
+        if (Find(path)->kind == "loop") EXPECT_LE(level, median - 20.0) << path << " is too loud under speech";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/sudoku.h"
 #include "game/game.h"
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(MainMenuTest, EscapeAndQuitBothEndTheProgram) {
     for (bool viaItem : {false, true}) {
-        SCOPED_TRACE(viaItem ? "item 6" : "escape");
+        SCOPED_TRACE(viaItem ? "item 7" : "escape");
         if (viaItem) Restart();
         if (viaItem)
             Script({Up, Enter});  // up from item 0 wraps to quit
@@ -67,6 +68,30 @@ TEST_F(MainMenuTest, EscapeAndQuitBothEndTheProgram) {
         // Quitting writes nothing.
         EXPECT_FALSE(std::filesystem::exists(common::SettingsPath()));
     }
+}
+
+TEST_F(MainMenuTest, SpeechSpeedIsChosenInTheOptionsKeptAtOnceAndHeardAtOnce) {
+    WriteFile("sounds/speed2/system/menu/speed/item2.wav", menutest::Mono(menutest::kItemMs));
+    WriteFile("sounds/speed2/system/menu/main/title.wav", menutest::Mono(menutest::kTitleMs));
+    common::SpeechSpeed = 0;
+    // Options (up twice from the first item), speech speed (its third item), the third
+    // speed, then back out of the options and quit.
+    Script({Up, Up, Enter, Down, Down, Enter, Down, Down, Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(common::SpeechSpeed, 2);
+    std::ifstream in(common::SettingsPath());
+    std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(store.find("PSPEED=2"), std::string::npos) << store;
+    EXPECT_EQ(store.find("PTP="), std::string::npos) << "only the speed is written";
+
+    const Names spoken = Spoken();
+    const auto chosen = std::find(spoken.begin(), spoken.end(), "sounds/speed2/system/menu/speed/item2.wav");
+    ASSERT_NE(chosen, spoken.end()) << "the choice is said again at its own speed";
+    EXPECT_EQ(*(chosen - 1), "system/menu/speed/item2.wav") << "the item itself was heard at the old speed";
+    EXPECT_EQ(*(chosen + 1), "system/menu/options/title.wav") << "back in the options, which have no faster recording";
+    EXPECT_EQ(Count(spoken, "sounds/speed2/system/menu/main/title.wav"), 1) << "the main menu, now faster";
+    common::SpeechSpeed = 0;
 }
 
 TEST_F(MainMenuTest, OpensWithTheStoredChoicesAndStartsAGame) {

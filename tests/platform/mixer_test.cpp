@@ -82,20 +82,27 @@ TEST_F(MixerTest, LoopingRepeatsTheSoundSampleForSample) {
 }
 
 TEST_F(MixerTest, StopKeepsThePositionAndSetPositionRestarts) {
-    std::vector<int16_t> ramp(200);
+    std::vector<int16_t> ramp(400);
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
     sd::SoundBuffer b = Make(ramp);
     sd::Play(b, false);
     Mix(40);
     sd::Stop(b);
+    EXPECT_EQ(sd::GetStatus(b), 0);
+    const auto fading = Channel(Mix(sd::kRampFrames), 0);
+    EXPECT_GT(fading.front(), fading.back()) << "what was sounding fades out";
     EXPECT_EQ(Peak(Mix(30)), 0);
-    sd::Play(b, false);
-    EXPECT_EQ(Mix(1)[0], ramp[40]);
-    sd::SetPosition(b, 0);  // while playing: replays from the start
-    EXPECT_EQ(Mix(1)[0], ramp[0]);
+    sd::Play(b, false);  // resumes where it stopped, fading in
+    const auto resumed = Channel(Mix(sd::kRampFrames + 1), 0);
+    EXPECT_EQ(resumed.front(), 0);
+    EXPECT_EQ(resumed.back(), ramp[40 + sd::kRampFrames]);
+    sd::SetPosition(b, 0);  // while playing: replays from the start, at once at full level
+    Mix(sd::kRampFrames);
+    EXPECT_EQ(Mix(1)[0], ramp[sd::kRampFrames]);
     EXPECT_EQ(sd::GetStatus(b), 1);
     sd::SetPosition(b, 2 * 150);  // byte offset of frame 150
-    EXPECT_EQ(Mix(1)[0], ramp[150]);
+    Mix(sd::kRampFrames);
+    EXPECT_EQ(Mix(1)[0], ramp[150 + sd::kRampFrames]);
 }
 
 TEST_F(MixerTest, VolumeReadsBackExactlyAndScalesByHundredthsOfADecibel) {
@@ -112,6 +119,7 @@ TEST_F(MixerTest, VolumeReadsBackExactlyAndScalesByHundredthsOfADecibel) {
     for (const Case& c : cases) {
         sd::SetVolume(b, c.set);
         EXPECT_EQ(sd::GetVolume(b), c.get) << c.set;
+        Mix(sd::kRampFrames);
         const auto out = Mix(4);
         EXPECT_NEAR(out[0], 20000 * c.gain, 1.0) << c.set;
         EXPECT_EQ(out[0], out[1]) << c.set;
@@ -135,6 +143,7 @@ TEST_F(MixerTest, PanAttenuatesOnlyTheOppositeChannel) {
     for (const Case& c : cases) {
         sd::SetPan(b, c.pan);
         EXPECT_EQ(sd::GetPan(b), c.pan);
+        Mix(sd::kRampFrames);
         const auto out = Mix(200);
         const auto l = Channel(out, 0), r = Channel(out, 1);
         EXPECT_NEAR(Peak(l), c.left, 1.0) << c.pan;
@@ -144,12 +153,13 @@ TEST_F(MixerTest, PanAttenuatesOnlyTheOppositeChannel) {
     // Volume and pan combine.
     sd::SetPan(b, -10000);
     sd::SetVolume(b, -600);
+    Mix(sd::kRampFrames);
     const auto out = Mix(10);
     EXPECT_NEAR(out[0], 30000 * 0.50119, 1.0);
     EXPECT_EQ(out[1], 0);
 }
 
-TEST_F(MixerTest, ReleaseCutsTheSoundAtOnceAndItsHandleGoesDead) {
+TEST_F(MixerTest, ReleaseFadesTheSoundOutAtOnceAndItsHandleGoesDead) {
     sd::SoundBuffer b = Make(std::vector<int16_t>(500, 8000));
     sd::SoundBuffer keep = Make(std::vector<int16_t>(500, 100));
     sd::Play(b, true);
@@ -157,6 +167,8 @@ TEST_F(MixerTest, ReleaseCutsTheSoundAtOnceAndItsHandleGoesDead) {
     const sd::SoundBuffer stale = b;
     sd::Release(b);
     EXPECT_EQ(b, 0);
+    const auto fading = Channel(Mix(sd::kRampFrames), 0);
+    EXPECT_LT(fading.back(), 8000 / 40) << "faded out within the ramp";
     EXPECT_EQ(Peak(Mix(600)), 0);
     EXPECT_EQ(sd::ActiveBuffers(), 1);
     EXPECT_EQ(sd::GetStatus(stale), 0);
@@ -194,11 +206,13 @@ TEST_F(MixerTest, SeveralSoundsSumWithClipping) {
     sd::SoundBuffer f = Make(std::vector<int16_t>(100, -30000));
     sd::Stop(a);
     sd::Stop(b);
+    Mix(sd::kRampFrames);
     sd::Play(c, false);
     sd::Play(d, false);
     EXPECT_EQ(Mix(1)[0], 32767);
     sd::Stop(c);
     sd::Stop(d);
+    Mix(sd::kRampFrames);
     sd::Play(e, false);
     sd::Play(f, false);
     EXPECT_EQ(Mix(1)[0], -32768);
@@ -237,6 +251,52 @@ TEST_F(MixerTest, SlowerBuffersAreResampledAndKeepTheirDuration) {
     EXPECT_EQ(sd::GetStatus(s), 1);
     Mix(1);
     EXPECT_EQ(sd::GetStatus(s), 0);
+}
+
+// A step in the output larger than any in the sound itself is a click. Each way of
+// silencing, moving or turning a sound is tried where it hurts most: at the sine's peak.
+TEST_F(MixerTest, NothingTheGameDoesToASoundStepsTheOutputMoreThanTheSoundItself) {
+    std::vector<int16_t> sine(22050);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * 440.0 * i / 22050)));
+    int own = 0;
+    for (size_t i = 1; i < sine.size(); ++i) own = std::max(own, std::abs(sine[i] - sine[i - 1]));
+    size_t atPeak = 1000;
+    while (sine[atPeak] < 19900) ++atPeak;
+
+    struct Case {
+        const char* what;
+        void (*act)(sd::SoundBuffer& b);
+    };
+    const Case cases[] = {
+        {"stop", [](sd::SoundBuffer& b) { sd::Stop(b); }},
+        {"release (a sound cut by the next)", [](sd::SoundBuffer& b) { sd::Release(b); }},
+        {"mute", [](sd::SoundBuffer& b) { sd::SetVolume(b, sd::kVolumeSilent); }},
+        {"volume jump", [](sd::SoundBuffer& b) { sd::SetVolume(b, -2000); }},
+        {"pan jump", [](sd::SoundBuffer& b) { sd::SetPan(b, -10000); }},
+        {"jump to the trough", [](sd::SoundBuffer& b) { sd::SetPosition(b, 2 * 3044); }},
+        {"resume after a stop", [](sd::SoundBuffer& b) {
+             sd::Stop(b);
+             sd::Play(b, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        sd::ReleaseAll();
+        sd::SoundBuffer b = Make(sine);
+        sd::Play(b, false);
+        std::vector<int16_t> out = Mix(static_cast<int>(atPeak));
+        c.act(b);
+        const auto after = Mix(300);
+        out.insert(out.end(), after.begin(), after.end());
+        for (int ch = 0; ch < 2; ++ch) {
+            const auto v = Channel(out, ch);
+            int worst = 0;
+            for (size_t i = 1; i < v.size(); ++i) worst = std::max(worst, std::abs(v[i] - v[i - 1]));
+            EXPECT_LE(worst, own + 1) << c.what << ", channel " << ch;  // +1: rounding
+        }
+    }
+    // Without the ramps a stop at the peak would step by the whole 20000.
+    EXPECT_LT(own, 3000);
 }
 
 TEST_F(MixerTest, CreateEmptyRoundsToWholeFramesAndWriteFillsAtMostTheBuffer) {
@@ -393,8 +453,10 @@ TEST_F(MixerTest, TheAudioThreadMixesSafelyWhileTheGameChangesBuffers) {
     std::atomic<int> callbacks{0}, peakAfterRelease{0};
     std::thread audio([&] {
         int16_t out[256 * 2];
+        int mixesAfter = 0;
         while (!done) {
-            const bool after = released.load();
+            // The first mix after the last release may still hold its fade-out.
+            const bool after = released.load() && ++mixesAfter > 1;
             sd::Mix(out, 256);
             if (after)
                 for (int16_t v : out) peakAfterRelease = std::max<int>(peakAfterRelease, std::abs(v));

@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""A listener of our own: pocketsphinx, forced to choose among the words a sound may be,
+stands in for a careful listener. It hears every spoken cell, number word and initial
+alone and mixed under the loops at the levels the game plays them (both at full volume,
+as the mixer adds them), at each speech speed, and prints what it recognised beside
+natural untrimmed speech of the same words (the listener's own ceiling).
+
+    bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N]
+
+DIR defaults: build/ (the program folder) and build/assets/themes (the archive's
+staging folder, the same files themes.des is packed from). Needs pocketsphinx and its
+English model (make bench installs them), sox and festival.
+"""
+
+import argparse
+import array
+import collections
+import concurrent.futures as cf
+import importlib.machinery
+import importlib.util
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import wave
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MODEL = "/usr/share/pocketsphinx/model/en-us"
+
+_loader = importlib.machinery.SourceFileLoader("make_sounds", os.path.join(ROOT, "assets", "make_sounds"))
+_spec = importlib.util.spec_from_loader("make_sounds", _loader)
+ms = importlib.util.module_from_spec(_spec)
+_loader.exec_module(ms)
+
+SYMBOLS = "123456789ABCDEFG"
+DIGITS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+LETTERS = ["ay", "bee", "see", "dee", "ee", "ef", "gee"]
+SPELLING = ["alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+            "juliett", "kilo", "lima", "mike", "november", "oscar", "papa"]
+# Letter names as the recogniser's dictionary spells them.
+LETTER_PHONES = {
+    "ay": "EY", "bee": "B IY", "see": "S IY", "dee": "D IY", "ee": "IY", "ef": "EH F", "gee": "JH IY",
+    "aych": "EY CH", "eye": "AY", "jay": "JH EY", "kay": "K EY", "el": "EH L", "em": "EH M",
+    "en": "EH N", "oh": "OW", "pee": "P IY", "queue": "K Y UW", "are": "AA R", "ess": "EH S",
+    "tee": "T IY", "you": "Y UW", "vee": "V IY", "doubleyou": "D AH B AH L Y UW", "ex": "EH K S",
+    "why": "W AY", "zee": "Z IY", "juliett": "JH UW L IY EH T",
+}
+NUMBER_FILES = {str(n): w for n, w in zip(range(1, 10), DIGITS)}
+NUMBER_FILES.update({"10": "ten", "11": "eleven", "12": "twelve", "13": "thirteen", "14": "fourteen",
+                     "15": "fifteen", "16": "sixteen", "17": "seventeen", "18": "eighteen",
+                     "19": "nineteen", "20": "twenty", "30": "thirty", "40": "forty", "50": "fifty",
+                     "60": "sixty", "70": "seventy", "80": "eighty", "90": "ninety", "zero": "zero",
+                     "hundred": "hundred", "thousand": "thousand", "million": "million",
+                     "billion": "billion", "point": "point", "minus": "minus"})
+INITIALS = {c: w for c, w in zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                  ["ay", "bee", "see", "dee", "ee", "ef", "gee", "aych", "eye", "jay", "kay",
+                                   "el", "em", "en", "oh", "pee", "queue", "are", "ess", "tee", "you", "vee",
+                                   "doubleyou", "ex", "why", "zee"])}
+INITIALS.update({str(d): w for d, w in zip(range(10), ["zero"] + DIGITS)})
+INITIALS.update({"minus": "minus", "period": "period", "space": "space"})
+PAD = 0.3  # seconds of loop (or silence) around each word
+
+
+def cell_words(theme):
+    return SPELLING if theme == "abc" else DIGITS + LETTERS
+
+
+def read_mono(path):
+    ch, x = ms.read_wav(path)
+    if ch == 2:
+        x = [(x[i] + x[i + 1]) / 2 for i in range(0, len(x), 2)]
+    return x
+
+
+def mixed(word, loop, offset):
+    """word under the loop from offset (seconds), with PAD of loop either side; no loop: silence."""
+    n = len(word) + 2 * ms.n_of(PAD)
+    out = [0.0] * n
+    if loop:
+        i0 = ms.n_of(offset) % len(loop)
+        for i in range(n):
+            out[i] = loop[(i0 + i) % len(loop)]
+    p = ms.n_of(PAD)
+    for i, s in enumerate(word):
+        out[p + i] += s
+    return [max(-1.0, min(1.0, s)) for s in out]
+
+
+class Listener:
+    def __init__(self, tmp):
+        self.tmp = tmp
+        self.jobs = collections.defaultdict(list)  # grammar name -> [(id, expected, group)]
+        self.grammars = {}
+        self.count = 0
+
+    def add(self, grammar, words, samples, expected, group):
+        self.grammars[grammar] = words
+        self.count += 1
+        uid = f"u{self.count:06d}"
+        ms.write_wav(os.path.join(self.tmp, uid + ".22k.wav"), samples)
+        self.jobs[grammar].append((uid, expected, group))
+
+    def run(self):
+        ids = [u for js in self.jobs.values() for u, _, _ in js]
+        with cf.ThreadPoolExecutor(max_workers=2) as pool:
+            list(pool.map(lambda u: subprocess.run(
+                ["sox", os.path.join(self.tmp, u + ".22k.wav"), "-r", "16000", os.path.join(self.tmp, u + ".wav")],
+                check=True), ids))
+        full = {}
+        for line in open(os.path.join(MODEL, "cmudict-en-us.dict")):
+            w, _, ph = line.strip().partition(" ")
+            full.setdefault(w, ph)
+        results = collections.defaultdict(lambda: [0, 0])
+        confusions = collections.Counter()
+        for g, js in self.jobs.items():
+            words = self.grammars[g]
+            dic = os.path.join(self.tmp, g + ".dict")
+            with open(dic, "w") as f:
+                for w in words:
+                    f.write(f"{w} {LETTER_PHONES.get(w) or full[w]}\n")
+            gram = os.path.join(self.tmp, g + ".jsgf")
+            with open(gram, "w") as f:
+                f.write("#JSGF V1.0;\ngrammar w;\npublic <w> = " + " | ".join(words) + ";\n")
+            ctl = os.path.join(self.tmp, g + ".ctl")
+            with open(ctl, "w") as f:
+                f.write("".join(u + "\n" for u, _, _ in js))
+            hyp = os.path.join(self.tmp, g + ".hyp")
+            subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"), "-dict", dic, "-jsgf", gram,
+                            "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44",
+                            "-hyp", hyp, "-logfn", os.path.join(self.tmp, g + ".log")], check=True)
+            heard = {}
+            for line in open(hyp):
+                text, _, rest = line.rpartition(" (")
+                heard[rest.split()[0]] = text.strip()
+            for u, want, group in js:
+                got = heard.get(u, "")
+                results[group][1] += 1
+                if got == want:
+                    results[group][0] += 1
+                else:
+                    confusions[(group[0], want, got or "-")] += 1
+        return results, confusions
+
+
+def end_within_20db(x):
+    """True when the last 10 ms are within 20 dB of the loudest 10 ms: a word cut mid-sound."""
+    w = ms.n_of(0.01)
+    if len(x) < 2 * w:
+        return True
+    rms = [math.sqrt(sum(s * s for s in x[i:i + w]) / w) for i in range(0, len(x) - w + 1, w // 2)]
+    tail = math.sqrt(sum(s * s for s in x[-w:]) / w)
+    return tail > max(rms) * 0.1
+
+
+def natural_speech(tmp, words):
+    """The game's own voice saying each word at its natural pace, untrimmed."""
+    out = {}
+    jobs = []
+    for w in sorted(set(words)):
+        text = {"doubleyou": "double you", "ay": "A", "juliett": "Juliett"}.get(w, w)
+        path = os.path.join(tmp, f"natural_{w}.raw.wav")
+        jobs.append(("main", text, path))
+        out[w] = path
+    ms.raw_speech_batch([j + (1.0,) for j in jobs], tmp)
+    res = {}
+    for w, path in out.items():
+        p2 = path.replace(".raw.wav", ".wav")
+        subprocess.run(["sox", path, "-r", str(ms.SR), "-c", "1", "-b", "16", p2], check=True)
+        x = read_mono(p2)
+        res[w] = ms.normalise(x, ms.LEVEL["cell"])
+    return res
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--pak", default=None)
+    ap.add_argument("--speeds", default=",".join(str(k) for k in range(len(ms.SPEEDS))))
+    ap.add_argument("--offsets", type=int, default=3, help="loop offsets per word")
+    ap.add_argument("--no-ceiling", action="store_true")
+    a = ap.parse_args()
+    pak = a.pak or os.path.join(a.build, "assets", "themes")
+    items = ms.read_manifest(os.path.join(ROOT, "assets", "manifest"))
+    byp = {it.path: it for it in items}
+    speech_themes = [t for t in ms.LOOPS if t != "menu" and byp.get(f"{t}/1.wav")
+                     and byp[f"{t}/1.wav"].recipe.startswith("say ") and os.path.exists(os.path.join(pak, f"{t}/1.wav"))]
+    loops = {t: read_mono(os.path.join(pak if t != "menu" else a.build,
+                                       f"{t}/loop.wav" if t != "menu" else "system/menu/menuloop.wav"))
+             for t in ms.LOOPS}
+    speeds = [int(k) for k in a.speeds.split(",") if k != ""]
+
+    def file_of(path, speed):
+        it = byp[path]
+        p = ms.speed_path(it, speed)
+        full = os.path.join(pak if it.store == "pak" else a.build, p)
+        if not os.path.exists(full):
+            return None
+        return full
+
+    with tempfile.TemporaryDirectory(prefix="tavimo-listen-") as tmp:
+        L = Listener(tmp)
+        missing = set()
+
+        def cells(theme, label, speed, sounds):
+            words = cell_words(theme)
+            for size, n in (("9x9", 9), ("16x16", 16)):
+                for k in range(n):
+                    x = sounds(k)
+                    if x is None:
+                        missing.add((label, speed))
+                        continue
+                    L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, None, 0), words[k],
+                          (label, speed, f"alone {size}"))
+                    for j in range(a.offsets):
+                        off = 0.37 + 1.93 * j + 0.71 * k
+                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, loops[theme], off), words[k],
+                              (label, speed, f"loop {size}"))
+
+        for speed in speeds:
+            for t in speech_themes:
+                def sound(k, t=t, speed=speed):
+                    f = file_of(f"{t}/{SYMBOLS[k]}.wav", speed)
+                    return read_mono(f) if f else None
+                cells(t, t, speed, sound)
+            numbers = {}
+            for name, w in NUMBER_FILES.items():
+                f = file_of(f"sounds/numbers/{name}.wav", speed)
+                if f:
+                    numbers[w] = read_mono(f)
+            nwords = sorted(NUMBER_FILES.values())
+            for i, (w, x) in enumerate(sorted(numbers.items())):
+                L.add("numbers", nwords, mixed(x, None, 0), w, ("numbers words", speed, "alone"))
+                for t in speech_themes + [t for t in ms.LOOPS if t not in speech_themes and t != "menu"]:
+                    L.add("numbers", nwords, mixed(x, loops[t], 0.5 + 0.83 * i), w,
+                          ("numbers words", speed, "theme loops"))
+                for j in range(a.offsets):
+                    L.add("numbers", nwords, mixed(x, loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
+                          ("numbers words", speed, "menu loop"))
+            iwords = sorted(set(INITIALS.values()))
+            for name, w in INITIALS.items():
+                f = file_of(f"system/initials/{name}.wav", speed)
+                if f:
+                    L.add("initials", iwords, mixed(read_mono(f), None, 0), w, ("initials", speed, "alone"))
+        if not a.no_ceiling:
+            nat = natural_speech(tmp, DIGITS + LETTERS + list(NUMBER_FILES.values()) + list(INITIALS.values()))
+            for t in speech_themes:
+                if t == "abc":
+                    continue
+                cells(t, "natural speech", -1, lambda k: nat[cell_words("numbers")[k]])
+            nwords = sorted(NUMBER_FILES.values())
+            for i, w in enumerate(nwords):
+                L.add("numbers", nwords, mixed(nat[w], None, 0), w, ("natural numbers", -1, "alone"))
+                for j in range(a.offsets):
+                    L.add("numbers", nwords, mixed(nat[w], loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
+                          ("natural numbers", -1, "menu loop"))
+            iwords = sorted(set(INITIALS.values()))
+            for w in iwords:
+                L.add("initials", iwords, mixed(nat[w], None, 0), w, ("natural initials", -1, "alone"))
+        results, confusions = L.run()
+
+    def pct(label, speed, cond):
+        ok, n = results.get((label, speed, cond), (0, 0))
+        return f"{100 * ok / n:5.0f}" if n else "    -"
+
+    def spd(k):
+        return "natural" if k < 0 else f"{ms.SPEEDS[k]:.1f}x"
+
+    conds = ["alone 9x9", "alone 16x16", "loop 9x9", "loop 16x16"]
+    print("Cells recognised (%)")
+    print(f"{'theme':16} {'speed':>7} " + " ".join(f"{c:>11}" for c in conds))
+    for label in speech_themes + ["natural speech"]:
+        for k in ([-1] if label == "natural speech" else speeds):
+            if any((label, k, c) in results for c in conds):
+                print(f"{label:16} {spd(k):>7} " + " ".join(f"{pct(label, k, c):>11}" for c in conds))
+    print("\nNumber words and initials recognised (%)")
+    print(f"{'what':16} {'speed':>7} {'alone':>11} {'theme loops':>11} {'menu loop':>11}")
+    for label in ("numbers words", "natural numbers", "initials", "natural initials"):
+        for k in ([-1] if label.startswith("natural") else speeds):
+            if any((label, k, c) in results for c in ("alone", "theme loops", "menu loop")):
+                print(f"{label:16} {spd(k):>7} " + " ".join(f"{pct(label, k, c):>11}"
+                                                         for c in ("alone", "theme loops", "menu loop")))
+    print("\nConfusions (theme: said -> heard, times), most frequent first")
+    by = collections.defaultdict(list)
+    for (label, want, got), n in confusions.most_common():
+        by[label].append(f"{want}->{got} {n}")
+    for label, lst in by.items():
+        print(f"  {label}: " + ", ".join(lst[:14]))
+    eight_a = sum(n for (label, want, got), n in confusions.items()
+                  if {want, got} == {"eight", "ay"})
+    print(f"\neight/ay confusions: {eight_a}")
+    made = [p for p in (file_of(it.path, 0) for it in items if it.recipe.startswith("say ")) if p]
+    cut = [p for p in made if end_within_20db(read_mono(p))]
+    total = len(made)
+    print(f"speech recordings ending within 20 dB of their peak: {len(cut)} of {total}"
+          + (f" ({', '.join(cut[:8])}{' ...' if len(cut) > 8 else ''})" if cut else ""))
+    speech_level = ms.LEVEL["cell"]
+    for t, x in loops.items():
+        print(f"loop {t:8}: {20 * math.log10(ms.gated_rms(x) + 1e-12):6.1f} dBFS "
+              f"({20 * math.log10(ms.gated_rms(x) + 1e-12) - speech_level:+.1f} dB against speech)")
+    if missing:
+        print("missing speech speeds: " + ", ".join(f"{l} at {spd(k)}" for l, k in sorted(missing)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
