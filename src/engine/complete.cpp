@@ -1,5 +1,6 @@
 // Beyond the techniques: counting a puzzle's solutions and finishing the puzzles that the
 // techniques and single-level guessing leave unsolved, with the complete search.
+#include <bit>
 #include <string>
 
 #include "engine/exact_search.h"
@@ -33,6 +34,24 @@ bool CluesText(const Grid& grid, std::string& text) {
 }
 
 }  // namespace
+
+// The clues as the solved test demands them (ClueSet). A search that runs past its budget
+// teaches nothing; guessing then runs every guess.
+Grid::Answer Grid::SolutionOfClues() {
+    constexpr uint64_t kBudget = 2000;
+    std::string clues(CellCount, '0');
+    for (int n = 1; n <= CellCount; ++n) {
+        const CandidateSet c = ClueSet[n];
+        if (c == ForeignSymbol) return Answer::None;
+        if (c) clues[n - 1] = kAllSymbols[std::countr_zero(c)];
+    }
+    exact::Search search;
+    const int found = exact::CountSolutions(search, GeometryFor(BoxSize), clues, 2, kBudget);
+    if (found == 0) return Answer::None;
+    if (found != 1) return Answer::Unknown;
+    for (int n = 1; n <= CellCount; ++n) KnownAnswer[n] = Bit(SymbolIndex(search.solution[n - 1]));
+    return Answer::One;
+}
 
 int Grid::CountSolutions(int limit, uint64_t nodeBudget) {
     std::string clues;

@@ -280,12 +280,22 @@ int16_t Grid::SolvePuzzle() {
     // again, so that the record tells what the solution needed, not what failed guesses did.
     std::array<int32_t, kTechniqueCount + 1> beforeGuessing{};
     bool snapshotEmpty = false;
+    // What the clues allow, learnt when guessing starts: a guess can end in a solved grid
+    // only if some solution of the clues holds the guessed symbol in the guessed cell (the
+    // solved test demands every clue and valid units, and nothing changes a guessed cell
+    // afterwards but to empty it). With one solution known, every other guess is futile;
+    // with none, all are. A futile guess is counted and passed over as if the techniques
+    // had stalled on it; the order of the guesses and every outcome stay as they were.
+    Answer answer = Answer::Unknown;
+    bool futile = false;
+    bool grew = false;  // the grid differs from the snapshot
     CellEmptied = false;
     ApplyGivens();
     for (;;) {
         // A guess that can never be completed goes straight to the next one, as the
         // techniques would after stalling on it; only the wasted work is saved.
-        const bool deadGuess = guessing && (CellEmptied || CannotBeSolved());
+        const bool deadGuess = futile || (guessing && (CellEmptied || CannotBeSolved()));
+        futile = false;
         if (!deadGuess) {
             if (IsSolved()) {
                 verdict = -1;
@@ -296,7 +306,7 @@ int16_t Grid::SolvePuzzle() {
         if (pointer == CellCount + 1) {
             // Every guess failed. When the last one was on the last cell the grid still holds
             // it; the caller must get the unguessed grid back, not a failed guess.
-            if (guessing) RestoreSnapshot();
+            if (guessing && grew) RestoreSnapshot();
             break;
         }
         if (!guessing) {
@@ -304,10 +314,12 @@ int16_t Grid::SolvePuzzle() {
             counter = 0;
             beforeGuessing = LastSolve.Uses;
             snapshotEmpty = HasEmptyCell();
-        } else {
+            if (PassOverFutileGuesses) answer = SolutionOfClues();
+        } else if (grew) {
             RestoreSnapshot();
             LastSolve.Uses = beforeGuessing;
         }
+        grew = false;
         guessing = true;
         CellEmptied = snapshotEmpty;
         while (pointer <= CellCount && !Multi(Candidates[pointer])) ++pointer;
@@ -317,13 +329,19 @@ int16_t Grid::SolvePuzzle() {
         const CandidateSet set = Candidates[cell];
         CandidateSet rest = set;
         for (int i = 0; i < counter; ++i) rest &= rest - 1;
-        Candidates[cell] = Lowest(rest);
+        const CandidateSet guess = Lowest(rest);
         ++counter;
         if (counter == std::popcount(set)) {
             ++pointer;
             counter = 0;
         }
         ++LastSolve.Guesses;
+        if (answer == Answer::None || (answer == Answer::One && guess != KnownAnswer[cell])) {
+            futile = true;
+            continue;
+        }
+        Candidates[cell] = guess;
+        grew = true;
         AssignCell(cell);
     }
     if (verdict == 0 && guessing) LastSolve.Uses = beforeGuessing;

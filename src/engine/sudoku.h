@@ -77,6 +77,9 @@ struct Grid {
     std::array<int16_t, kMaxCells + 1> PendingCells{};
     SolveRecord LastSolve;
     PumpHook Pump = nullptr;  // nullptr serves nothing
+    // Guessing passes over the guesses that the solutions of the clues show futile; off, it
+    // runs the techniques on each of them (the same outcome, slower: for checking).
+    bool PassOverFutileGuesses = true;
 
     // ---- rendering and small helpers --------------------------------------------------
     // The candidate string of a cell in SymbolSet order ("" when empty).
@@ -154,6 +157,11 @@ struct Grid {
     std::array<CandidateSet, kMaxCells + 1> TrialStart{};
     std::array<int16_t, kMaxCells + 1> Agreed{};
     std::array<CandidateSet, kMaxCells + 1> AgreedSymbol{};
+
+    // The one solution of the clues, per cell, when SolutionOfClues found exactly one.
+    std::array<CandidateSet, kMaxCells + 1> KnownAnswer{};
+    enum class Answer { Unknown, None, One };
+    Answer SolutionOfClues();
 
     void NoteChange(int16_t cell) {
         if (Changes.Recording && Changes.Mark[cell] != Changes.Stamp) {

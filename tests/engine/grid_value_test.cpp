@@ -123,6 +123,28 @@ TEST(GridValue, ACopiedGridSolvesOnIndependently) {
     EXPECT_EQ(a.LastSolve.Verdict, 0);  // a was loaded afresh and not solved
 }
 
+TEST(GridValue, PassingOverFutileGuessesChangesNoOutcome) {
+    auto puzzles = AllPuzzles();
+    puzzles.push_back("." + std::string(kFinished[0]).substr(1));     // several solutions
+    puzzles.push_back("12345678." + std::string(71, '.') + "9");       // none, no clash
+    std::string clash = kFinished[1];
+    clash[2] = '2';                                                    // clashing clues
+    puzzles.push_back(clash);
+    puzzles.push_back(std::string(80, '.') + "A");                     // not a symbol
+    for (const auto& p : puzzles) {
+        SCOPED_TRACE(p);
+        Grid quick, thorough;
+        thorough.PassOverFutileGuesses = false;
+        Load(quick, p);
+        Load(thorough, p);
+        quick.SolvePuzzle();
+        thorough.SolvePuzzle();
+        EXPECT_EQ(Outcome(quick), Outcome(thorough));
+        EXPECT_EQ(quick.Candidates, thorough.Candidates);
+        EXPECT_EQ(quick.PendingCells[0], 0);
+    }
+}
+
 TEST(CompleteSearch, FinishesWhatGuessingLeavesUnsolved) {
     for (const char* p : kUnfinished) {
         SCOPED_TRACE(p);
