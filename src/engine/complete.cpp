@@ -35,18 +35,23 @@ bool CluesText(const Grid& grid, std::string& text) {
 
 }  // namespace
 
-// The clues as the solved test demands them (ClueSet). A search that runs past its budget
-// teaches nothing; guessing then runs every guess.
+// The solutions a guess could still end in: a solved grid keeps every clue (the solved
+// test demands it), and every cell ends within its candidates of the snapshot (after it,
+// candidates are only taken away, or set to symbols they held when a technique tallied
+// them). A search that runs past its budget teaches nothing; guessing then runs every
+// guess.
 Grid::Answer Grid::SolutionOfClues() {
     constexpr uint64_t kBudget = 2000;
-    std::string clues(CellCount, '0');
+    exact::Cells start{};
     for (int n = 1; n <= CellCount; ++n) {
-        const CandidateSet c = ClueSet[n];
-        if (c == ForeignSymbol) return Answer::None;
-        if (c) clues[n - 1] = kAllSymbols[std::countr_zero(c)];
+        CandidateSet c = SavedCandidates[n];
+        if (ClueSet[n]) c &= ClueSet[n];
+        c &= FullSet;  // a foreign clue leaves nothing
+        if (!c) return Answer::None;
+        start[n - 1] = static_cast<uint16_t>(c);
     }
     exact::Search search;
-    const int found = exact::CountSolutions(search, GeometryFor(BoxSize), clues, 2, kBudget);
+    const int found = exact::CountSolutionsWithin(search, GeometryFor(BoxSize), start, 2, kBudget);
     if (found == 0) return Answer::None;
     if (found != 1) return Answer::Unknown;
     for (int n = 1; n <= CellCount; ++n) KnownAnswer[n] = Bit(SymbolIndex(search.solution[n - 1]));

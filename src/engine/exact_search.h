@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct Geometry {
     std::vector<std::array<int16_t, 16>> units;
     // The other cells of each cell's column, row and box: 20 or 39 of them.
     std::vector<std::vector<int16_t>> peers;
+    // The units of each cell as a set: bit u for unit u.
+    std::vector<uint64_t> unitMask;
+    uint64_t allUnits = 0;
 };
 
 inline Geometry MakeGeometry(int boxSize) {
@@ -68,6 +72,10 @@ inline Geometry MakeGeometry(int boxSize) {
             unitsOf[c] = {x, g.side + y, 2 * g.side + b};
         }
     }
+    g.unitMask.assign(g.cells, 0);
+    for (int c = 0; c < g.cells; ++c)
+        for (int u : unitsOf[c]) g.unitMask[c] |= uint64_t{1} << u;
+    g.allUnits = (uint64_t{1} << (3 * g.side)) - 1;
     g.peers.assign(g.cells, {});
     for (int c = 0; c < g.cells; ++c) {
         std::vector<bool> seen(g.cells, false);
@@ -117,11 +125,16 @@ inline bool LoadGrid(const Geometry& g, const std::string& text, Cells& grid) {
     return true;
 }
 
-// Naked and hidden singles to a fixed point; false on a contradiction. Plain pointers in the
-// hot loops keep unoptimised (sanitizer) builds of the tests quick.
-inline bool Propagate(const Geometry& g, Cells& grid) {
+// Naked and hidden singles to a fixed point; false on a contradiction. cleared[c] is the
+// single whose peers were already cleared of it, and dirty the units whose cells changed
+// since they were last looked at for hidden singles; both go down the search with the
+// grid, so a level does only the work its own branching made. (The fixed point does not
+// depend on the order of the work, so neither do the solutions or the count of
+// branchings.) Plain pointers in the hot loops keep unoptimised (sanitizer) builds of the
+// tests quick.
+inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty) {
     uint16_t* cell = grid.data();
-    std::array<uint16_t, 256> cleared{};  // the single whose peers were already cleared
+    const uint64_t* unitMask = g.unitMask.data();
     bool changed = true;
     while (changed) {
         changed = false;
@@ -137,11 +150,14 @@ inline bool Propagate(const Geometry& g, Cells& grid) {
                 if (q & m) {
                     if (q == m) return false;
                     q = static_cast<uint16_t>(q & ~m);
+                    dirty |= unitMask[*peer];
                     changed = true;
                 }
             }
         }
-        for (int u = 0; u < 3 * g.side; ++u) {
+        while (dirty) {
+            const int u = std::countr_zero(dirty);
+            dirty &= dirty - 1;
             const int16_t* unit = g.units[u].data();
             uint16_t once = 0, twice = 0;
             for (int i = 0; i < g.side; ++i) {
@@ -159,6 +175,7 @@ inline bool Propagate(const Geometry& g, Cells& grid) {
                 if ((hit & (hit - 1)) != 0) return false;  // two symbols need this one cell
                 if (m != hit) {
                     m = hit;
+                    dirty |= unitMask[unit[i]];
                     changed = true;
                 }
             }
@@ -168,9 +185,9 @@ inline bool Propagate(const Geometry& g, Cells& grid) {
 }
 
 // True when the search is over: the limit reached or the budget spent.
-inline bool Recurse(Search& s, Cells& grid) {
+inline bool Recurse(Search& s, Cells& grid, Cells& cleared, uint64_t dirty) {
     const Geometry& g = *s.g;
-    if (!Propagate(g, grid)) return false;
+    if (!Propagate(g, grid, cleared, dirty)) return false;
     int best = -1, bestCount = 99;
     for (int c = 0; c < g.cells; ++c) {
         const int n = std::popcount(grid[c]);
@@ -197,14 +214,36 @@ inline bool Recurse(Search& s, Cells& grid) {
     }
     for (int i = 0; i < n; ++i) {
         if (++s.nodes > s.budget && s.budget) return true;
-        Cells next = grid;
+        if (i == n - 1) {
+            // The last branch may use this level's grid itself.
+            grid[best] = choices[i];
+            return Recurse(s, grid, cleared, g.unitMask[best]);
+        }
+        Cells next, nextCleared;  // only the grid's own cells are copied
+        std::memcpy(next.data(), grid.data(), sizeof(uint16_t) * static_cast<size_t>(g.cells));
+        std::memcpy(nextCleared.data(), cleared.data(), sizeof(uint16_t) * static_cast<size_t>(g.cells));
         next[best] = choices[i];
-        if (Recurse(s, next)) return true;
+        if (Recurse(s, next, nextCleared, g.unitMask[best])) return true;
     }
     return false;
 }
 
 }  // namespace detail
+
+// Counts the solutions that keep every cell within its candidate set (0-based cells, bit
+// s-1 for the symbol with index s) up to limit: 0..limit, or -1 when the search needed
+// more than nodeBudget branchings (0 = no budget). The first solution found lands in
+// search.solution.
+inline int CountSolutionsWithin(Search& s, const Geometry& g, Cells grid, int limit, uint64_t nodeBudget = 0) {
+    s = Search{};
+    s.g = &g;
+    s.limit = limit;
+    s.budget = nodeBudget;
+    Cells cleared{};
+    const bool over = detail::Recurse(s, grid, cleared, g.allUnits);
+    if (over && s.found < limit) return -1;
+    return s.found;
+}
 
 // Counts the solutions of text up to limit: 0..limit, or -1 when the search needed more
 // than nodeBudget branchings (0 = no budget). The first solution found lands in
@@ -218,7 +257,8 @@ inline int CountSolutions(Search& s, const Geometry& g, const std::string& text,
     Cells grid{};
     std::fill(grid.begin(), grid.begin() + g.cells, g.full);
     if (!detail::LoadGrid(g, text, grid)) return 0;
-    const bool over = detail::Recurse(s, grid);
+    Cells cleared{};
+    const bool over = detail::Recurse(s, grid, cleared, g.allUnits);
     if (over && s.found < limit) return -1;
     return s.found;
 }
@@ -232,7 +272,8 @@ inline std::string RandomGrid(Search& s, const Geometry& g, Rng& rng, uint64_t n
     s.rng = &rng;
     Cells grid{};
     std::fill(grid.begin(), grid.begin() + g.cells, g.full);
-    detail::Recurse(s, grid);
+    Cells cleared{};
+    detail::Recurse(s, grid, cleared, g.allUnits);
     s.rng = nullptr;
     return s.found == 1 ? s.solution : std::string();
 }

@@ -146,19 +146,22 @@ void Grid::RemoveCandidate(int16_t target, int16_t source) {
 void Grid::AssignCell(int16_t cell) {
     // Box pass, column pass, row pass. Solved peers are skipped, and so are peers without
     // the symbol, which RemoveCandidate would leave as they are (no open cell ever holds
-    // a foreign clue).
-    const CandidateSet symbol = Candidates[cell];
-    const int16_t* peers = PeerOrder[cell];
-    for (int i = 0; i < PeerCount; ++i) {
-        const int16_t peer = peers[i];
-        const CandidateSet c = Candidates[peer];
-        if (Multi(c) && (c & symbol)) RemoveFromOpen(peer, symbol);
-    }
-    // Each nested call drains the stack before returning: depth first, newest first.
-    while (PendingCells[0] > 0) {
-        int16_t next = PendingCells[PendingCells[0]];
+    // a foreign clue). Then the stack is drained newest first, each cell's own pushes
+    // going on top: the depth-first order of a nested AssignCell per popped cell, without
+    // the nesting.
+    const int peerCount = PeerCount;
+    CandidateSet* candidates = Candidates.data();
+    for (;;) {
+        const CandidateSet symbol = candidates[cell];
+        const int16_t* peers = PeerOrder[cell];
+        for (int i = 0; i < peerCount; ++i) {
+            const int16_t peer = peers[i];
+            const CandidateSet c = candidates[peer];
+            if (Multi(c) && (c & symbol)) RemoveFromOpen(peer, symbol);
+        }
+        if (PendingCells[0] <= 0) return;
+        cell = PendingCells[PendingCells[0]];
         PendingCells[0] = static_cast<int16_t>(PendingCells[0] - 1);
-        AssignCell(next);
     }
 }
 
