@@ -93,6 +93,16 @@ inline Geometry MakeGeometry(int boxSize) {
     return g;
 }
 
+// The number of symbols in a set, in shifts and masks: cheaper than the library's call
+// where the processor's own instruction may not be used.
+inline int Bits(uint16_t set) {
+    uint32_t x = set;
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return static_cast<int>((x + (x >> 8)) & 0x1Fu);
+}
+
 // Candidate bit sets per cell, room for the largest grid; kept on the stack, one per level
 // of the search.
 using Cells = std::array<uint16_t, 256>;
@@ -190,7 +200,7 @@ inline bool Recurse(Search& s, Cells& grid, Cells& cleared, uint64_t dirty) {
     if (!Propagate(g, grid, cleared, dirty)) return false;
     int best = -1, bestCount = 99;
     for (int c = 0; c < g.cells; ++c) {
-        const int n = std::popcount(grid[c]);
+        const int n = Bits(grid[c]);
         if (n > 1 && n < bestCount) {
             best = c;
             bestCount = n;

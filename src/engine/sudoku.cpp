@@ -334,7 +334,7 @@ int16_t Grid::SolvePuzzle() {
         for (int i = 0; i < counter; ++i) rest &= rest - 1;
         const CandidateSet guess = Lowest(rest);
         ++counter;
-        if (counter == std::popcount(set)) {
+        if (counter == Count(set)) {
             ++pointer;
             counter = 0;
         }

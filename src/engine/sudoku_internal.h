@@ -8,8 +8,14 @@
 namespace sudoku::detail {
 
 // Length of the candidate string of a set, and the tests the hot loops make of it
-// (without a population-count instruction the tests are much cheaper than counting).
-inline int Count(CandidateSet set) { return std::popcount(set); }
+// (without a population-count instruction the tests are much cheaper than counting, and
+// counting in a few shifts and masks much cheaper than the library's call).
+inline int Count(CandidateSet set) {
+    set = set - ((set >> 1) & 0x55555555u);
+    set = (set & 0x33333333u) + ((set >> 2) & 0x33333333u);
+    set = (set + (set >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((set * 0x01010101u) >> 24);
+}
 inline bool Single(CandidateSet set) { return set && !(set & (set - 1)); }
 inline bool Multi(CandidateSet set) { return (set & (set - 1)) != 0; }
 inline bool Pair(CandidateSet set) { return Single(set & (set - 1)); }

@@ -158,6 +158,18 @@ int16_t Grid::FindHiddenSubsets() {
                                              atLeast[4] & ~atLeast[5]};
             const CandidateSet grouped = exactly[2] | exactly[3] | exactly[4];
             if (!grouped) continue;
+            // A group is the symbols of one size that first occur in the same cell, and only
+            // a group of N symbols of size N can be applied (or reject later groups). Most
+            // units have none: they are passed over before any table is built.
+            bool anyFull = false;
+            CandidateSet seen = 0;
+            for (int p = 0; p < GridSide && !anyFull; ++p) {
+                const CandidateSet first = maskAt[p] & ~seen;
+                seen |= maskAt[p];
+                for (int n = 2; n <= 4; ++n)
+                    if (Count(first & exactly[n]) == n) anyFull = true;
+            }
+            if (!anyFull) continue;
             int16_t count[kMaxSide + 1] = {};
             int16_t where[kMaxSide + 1][4] = {};
             for (int p = 0; p < GridSide; ++p)
