@@ -135,23 +135,22 @@ inline bool LoadGrid(const Geometry& g, const std::string& text, Cells& grid) {
     return true;
 }
 
-// Naked and hidden singles to a fixed point; false on a contradiction. cleared[c] is the
+// Naked and hidden singles to a fixed point; false on a contradiction. pending holds the
+// cells that became single and whose peers still hold their symbol; cleared[c] is the
 // single whose peers were already cleared of it, and dirty the units whose cells changed
-// since they were last looked at for hidden singles; both go down the search with the
+// since they were last looked at for hidden singles. cleared goes down the search with the
 // grid, so a level does only the work its own branching made. (The fixed point does not
 // depend on the order of the work, so neither do the solutions or the count of
-// branchings.) Plain pointers in the hot loops keep unoptimised (sanitizer) builds of the
-// tests quick.
-inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty) {
+// branchings.) Each cell becomes single once, so pending needs room for every cell.
+inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty, int16_t* pending, int count) {
     uint16_t* cell = grid.data();
     const uint64_t* unitMask = g.unitMask.data();
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (int c = 0; c < g.cells; ++c) {
+    while (count > 0 || dirty) {
+        // Naked singles: the cells that became single, their peers cleared.
+        while (count > 0) {
+            const int c = pending[--count];
             const uint16_t m = cell[c];
-            if (m == 0) return false;
-            if ((m & (m - 1)) != 0 || cleared[c] == m) continue;
+            if (cleared[c] == m) continue;
             cleared[c] = m;
             const int16_t* peer = g.peers[c].data();
             const int16_t* last = peer + g.peers[c].size();
@@ -161,10 +160,11 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
                     if (q == m) return false;
                     q = static_cast<uint16_t>(q & ~m);
                     dirty |= unitMask[*peer];
-                    changed = true;
+                    if (!(q & (q - 1))) pending[count++] = *peer;
                 }
             }
         }
+        // Hidden singles in the units that changed.
         while (dirty) {
             const int u = std::countr_zero(dirty);
             dirty &= dirty - 1;
@@ -186,7 +186,7 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
                 if (m != hit) {
                     m = hit;
                     dirty |= unitMask[unit[i]];
-                    changed = true;
+                    pending[count++] = unit[i];
                 }
             }
         }
@@ -194,10 +194,30 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
     return true;
 }
 
+// The same from a grid of unknown state: every cell is looked at.
+inline bool PropagateAll(const Geometry& g, Cells& grid, Cells& cleared) {
+    int16_t pending[256];
+    int count = 0;
+    for (int c = 0; c < g.cells; ++c) {
+        const uint16_t m = grid[c];
+        if (m == 0) return false;
+        if (!(m & (m - 1))) pending[count++] = static_cast<int16_t>(c);
+    }
+    return Propagate(g, grid, cleared, g.allUnits, pending, count);
+}
+
 // True when the search is over: the limit reached or the budget spent.
-inline bool Recurse(Search& s, Cells& grid, Cells& cleared, uint64_t dirty) {
+// The grid at entry is a fixed point but for the cell `changed` (-1 at the top, where
+// nothing is known).
+inline bool Recurse(Search& s, Cells& grid, Cells& cleared, int changed) {
     const Geometry& g = *s.g;
-    if (!Propagate(g, grid, cleared, dirty)) return false;
+    if (changed < 0) {
+        if (!PropagateAll(g, grid, cleared)) return false;
+    } else {
+        int16_t pending[256];
+        pending[0] = static_cast<int16_t>(changed);
+        if (!Propagate(g, grid, cleared, g.unitMask[changed], pending, 1)) return false;
+    }
     int best = -1, bestCount = 99;
     for (int c = 0; c < g.cells; ++c) {
         const int n = Bits(grid[c]);
@@ -227,13 +247,13 @@ inline bool Recurse(Search& s, Cells& grid, Cells& cleared, uint64_t dirty) {
         if (i == n - 1) {
             // The last branch may use this level's grid itself.
             grid[best] = choices[i];
-            return Recurse(s, grid, cleared, g.unitMask[best]);
+            return Recurse(s, grid, cleared, best);
         }
         Cells next, nextCleared;  // only the grid's own cells are copied
         std::memcpy(next.data(), grid.data(), sizeof(uint16_t) * static_cast<size_t>(g.cells));
         std::memcpy(nextCleared.data(), cleared.data(), sizeof(uint16_t) * static_cast<size_t>(g.cells));
         next[best] = choices[i];
-        if (Recurse(s, next, nextCleared, g.unitMask[best])) return true;
+        if (Recurse(s, next, nextCleared, best)) return true;
     }
     return false;
 }
@@ -250,7 +270,7 @@ inline int CountSolutionsWithin(Search& s, const Geometry& g, Cells grid, int li
     s.limit = limit;
     s.budget = nodeBudget;
     Cells cleared{};
-    const bool over = detail::Recurse(s, grid, cleared, g.allUnits);
+    const bool over = detail::Recurse(s, grid, cleared, -1);
     if (over && s.found < limit) return -1;
     return s.found;
 }
@@ -268,7 +288,7 @@ inline int CountSolutions(Search& s, const Geometry& g, const std::string& text,
     std::fill(grid.begin(), grid.begin() + g.cells, g.full);
     if (!detail::LoadGrid(g, text, grid)) return 0;
     Cells cleared{};
-    const bool over = detail::Recurse(s, grid, cleared, g.allUnits);
+    const bool over = detail::Recurse(s, grid, cleared, -1);
     if (over && s.found < limit) return -1;
     return s.found;
 }
@@ -283,7 +303,7 @@ inline std::string RandomGrid(Search& s, const Geometry& g, Rng& rng, uint64_t n
     Cells grid{};
     std::fill(grid.begin(), grid.begin() + g.cells, g.full);
     Cells cleared{};
-    detail::Recurse(s, grid, cleared, g.allUnits);
+    detail::Recurse(s, grid, cleared, -1);
     s.rng = nullptr;
     return s.found == 1 ? s.solution : std::string();
 }

@@ -235,6 +235,12 @@ bool Grid::RunTechniques() {
     return false;
 }
 
+bool Grid::LacksAnswer() const {
+    for (int n = 1; n <= CellCount; ++n)
+        if (!(Candidates[n] & KnownAnswer[n])) return true;
+    return false;
+}
+
 bool Grid::HasEmptyCell() const {
     for (int n = 1; n <= CellCount; ++n)
         if (Candidates[n] == 0) return true;
@@ -297,7 +303,10 @@ int16_t Grid::SolvePuzzle() {
     for (;;) {
         // A guess that can never be completed goes straight to the next one, as the
         // techniques would after stalling on it; only the wasted work is saved.
-        const bool deadGuess = futile || (guessing && (CellEmptied || CannotBeSolved()));
+        // With the one solution known, a guess is dead as soon as a cell has lost its symbol
+        // of that solution: no technique call gives back a symbol it did not see.
+        const bool deadGuess =
+            futile || (guessing && (CellEmptied || (answer == Answer::One ? LacksAnswer() : CannotBeSolved())));
         futile = false;
         if (!deadGuess) {
             if (IsSolved()) {

@@ -162,6 +162,7 @@ struct Grid {
     std::array<CandidateSet, kMaxCells + 1> KnownAnswer{};
     enum class Answer { Unknown, None, One };
     Answer SolutionOfClues();
+    bool LacksAnswer() const;  // a cell without its symbol of KnownAnswer
 
     void NoteChange(int16_t cell) {
         if (Changes.Recording && Changes.Mark[cell] != Changes.Stamp) {

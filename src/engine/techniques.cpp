@@ -164,10 +164,16 @@ int16_t Grid::FindHiddenSubsets() {
             bool anyFull = false;
             CandidateSet seen = 0;
             for (int p = 0; p < GridSide && !anyFull; ++p) {
-                const CandidateSet first = maskAt[p] & ~seen;
+                const CandidateSet first = maskAt[p] & ~seen & grouped;
                 seen |= maskAt[p];
-                for (int n = 2; n <= 4; ++n)
-                    if (Count(first & exactly[n]) == n) anyFull = true;
+                if (!first) continue;
+                // Exactly two, three or four members: what is left after taking away the
+                // lowest one, two or three.
+                const CandidateSet two = first & exactly[2], three = first & exactly[3], four = first & exactly[4];
+                const CandidateSet two1 = two & (two - 1), three2 = three & (three - 1) & ((three & (three - 1)) - 1);
+                CandidateSet four3 = four & (four - 1);
+                four3 &= four3 - 1;
+                anyFull = Single(two1) || Single(three2) || Single(four3);
             }
             if (!anyFull) continue;
             int16_t count[kMaxSide + 1] = {};
