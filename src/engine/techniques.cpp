@@ -37,13 +37,12 @@ bool Grid::TakeAway(int16_t cell, CandidateSet symbol) {
 // One unit of the hidden singles scan, repeated while it places something.
 bool Grid::HiddenSinglesInUnit(int kind, int u) {
     bool any = false;
-    int16_t cells[kMaxSide];
+    const int16_t* cells = UnitList[kind][u];
     CandidateSet tallied[kMaxSide];
     for (;;) {
         // The tally: symbols seen once and seen more than once among the unsolved cells.
         CandidateSet once = 0, more = 0;
         for (int p = 0; p < GridSide; ++p) {
-            cells[p] = UnitCell(kind, u, p);
             const CandidateSet c = Candidates[cells[p]];
             tallied[p] = Single(c) ? 0 : c & FullSet;
             more |= once & tallied[p];
