@@ -11,9 +11,9 @@ namespace puzzler {
 namespace {
 
 // Branchings the complete search may take: far more than any 9x9 puzzle needs, and about
-// a second for the hardest 16x16 ones, after which the player hears that it could not be
-// solved rather than wait on.
-constexpr uint64_t kSearchBudget = 200000;
+// a second for a 16x16 one (some 2 microseconds a branching here), after which the player
+// is told that it could not be solved rather than wait on.
+constexpr uint64_t kSearchBudget = 500000;
 
 }  // namespace
 

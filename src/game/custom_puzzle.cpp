@@ -44,9 +44,9 @@ std::string PuzzleBytes() {
     return out;
 }
 
-// Branchings the count of a puzzle's solutions may take: a few hundred milliseconds for a
-// 16x16 puzzle; no 9x9 puzzle comes near it.
-constexpr uint64_t kCheckBudget = 6000;
+// Branchings the count of a puzzle's solutions may take: about 200 ms for a 16x16 puzzle
+// here (some 2 microseconds a branching); no 9x9 puzzle comes near it.
+constexpr uint64_t kCheckBudget = 100000;
 
 // Tells the player whether the grid just stored has no solution, more than one, or could
 // not be checked in time; one solution says nothing. Clashing clues have no solution.

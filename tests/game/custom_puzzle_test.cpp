@@ -175,7 +175,7 @@ TEST_F(CustomPuzzleTest, AStoredPuzzleIsToldWhenItHasNoSolutionOrSeveral) {
     std::string clash = unique;
     clash[1] = '3';  // a second 3 in the first row
     // A 16x16 puzzle whose count runs past the bound: a minimal puzzle with ten clues taken
-    // away, whose second solution takes the search some seconds to find.
+    // away, whose second solution takes the search some 124000 branchings to find.
     struct Case {
         const char* name;
         int box;
