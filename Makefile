@@ -90,7 +90,7 @@ fuzz: deps
 	done
 
 # The listener (bench/listen.py) hears the recordings through pocketsphinx.
-BENCH_PACKAGES = qqwing pocketsphinx pocketsphinx-en-us
+BENCH_PACKAGES = qqwing libqqwing-dev pocketsphinx pocketsphinx-en-us
 
 bench: deps
 	@missing=""; for p in $(BENCH_PACKAGES); do \

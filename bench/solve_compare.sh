@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# The whole solve tool over the shared public puzzle sets, beside QQWing's solver
-# (`qqwing --solve`, Debian package qqwing) on the same 9x9 input, in one run.
+# The engine beside QQWing's solver (Debian packages qqwing and libqqwing-dev) on the shared
+# public puzzle sets, in one run:
+#  1. whole processes: `build/solve` against `qqwing --solve` on the same 9x9 input, each
+#     set repeated to at least MIN_LINES lines so that the time is well above the clock's
+#     grain; CPU seconds (user + system), the best of RUNS runs, and the ratio;
+#  2. per puzzle in one process (bench_solve_compare, built by `make bench`): mean, 99th
+#     percentile and worst CPU time of each puzzle, both solvers, and the ratios.
 #
-#   bench/solve_compare.sh [runs]        (default 3; the best run of each is shown)
-# Env: SOLVE_BIN (default build/solve), PUZZLES (default ../shared/puzzles beside the project).
-#
-# Times are user + system CPU seconds of the whole process (start-up, reading, solving,
-# writing), which the neighbours on a shared machine disturb far less than wall time.
-# "solved" counts the puzzles each program reports solved.
+#   bench/solve_compare.sh [runs]        (default 3)
+# Env: SOLVE_BIN (default build/solve), COMPARE_BIN (default build-bench/bench/bench_solve_compare),
+#      PUZZLES (default ../shared/puzzles beside the project), MIN_LINES (default 3000).
+# "solved" counts the puzzles each program reports solved (of one copy of the set).
 set -u
 
 RUNS=${1:-3}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SOLVE=${SOLVE_BIN:-$ROOT/build/solve}
+COMPARE=${COMPARE_BIN:-$ROOT/build-bench/bench/bench_solve_compare}
 PUZZLES=${PUZZLES:-$ROOT/../shared/puzzles}
+MIN_LINES=${MIN_LINES:-3000}
 
 [ -x "$SOLVE" ] || { echo "no solve tool at $SOLVE (build the target solve)"; exit 1; }
 [ -d "$PUZZLES" ] || { echo "SKIP: no puzzle sets at $PUZZLES"; exit 0; }
@@ -42,25 +47,35 @@ best_time() {
     echo "$best"
 }
 
-printf "%-26s %8s | %-22s | %-22s\n" "set" "puzzles" "tavimo solve: s solved" "qqwing --solve: s solved"
-total_t=0; total_t9=0; total_q=0
+echo "whole processes: CPU seconds, best of $RUNS runs, each set repeated to at least $MIN_LINES lines"
+printf "%-24s %7s %7s | %8s %7s | %8s %7s | %6s\n" "set" "puzzles" "lines" "tavimo" "solved" "qqwing" "solved" "ratio"
+all_below=yes
 for file in pe096_sudoku.txt qqwing_simple.sdm qqwing_easy.sdm qqwing_intermediate.sdm qqwing_expert.sdm \
             norvig_top95.txt norvig_hardest.txt top1465.sdm exemplars-1.0.txt 16x16_minimal100.txt; do
     [ -f "$PUZZLES/$file" ] || continue
+    one="$WORK/$file.one"
+    to_lines "$PUZZLES/$file" > "$one"
+    count=$(wc -l < "$one")
+    [ "$count" -gt 0 ] || continue
+    copies=$(( (MIN_LINES + count - 1) / count ))
     input="$WORK/$file.in"
-    to_lines "$PUZZLES/$file" > "$input"
-    count=$(wc -l < "$input")
+    for _ in $(seq "$copies"); do cat "$one"; done > "$input"
+    lines=$(wc -l < "$input")
     t=$(best_time "'$SOLVE'" "$input" "$WORK/t.out")
-    solved=$(grep -c '^solved ' "$WORK/t.out")
-    total_t=$(awk -v a="$total_t" -v b="$t" 'BEGIN { print a + b }')
-    q="-"; qsolved="-"
-    if [ "$HAVE_QQWING" = 1 ] && [ "$(awk 'NR == 1 { print length($0) }' "$input")" = 81 ]; then
+    solved=$(head -n "$count" "$WORK/t.out" | grep -c '^solved ')
+    q="-"; qsolved="-"; ratio="-"
+    if [ "$HAVE_QQWING" = 1 ] && [ "$(awk 'NR == 1 { print length($0) }' "$one")" = 81 ]; then
         q=$(best_time "qqwing --solve --one-line" "$input" "$WORK/q.out")
-        qsolved=$(grep -cE '^[1-9]{81}$' "$WORK/q.out")
-        total_q=$(awk -v a="$total_q" -v b="$q" 'BEGIN { print a + b }')
-        total_t9=$(awk -v a="$total_t9" -v b="$t" 'BEGIN { print a + b }')
+        qsolved=$(head -n "$count" "$WORK/q.out" | grep -cE '^[1-9]{81}$')
+        ratio=$(awk -v a="$t" -v b="$q" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+        awk -v r="$ratio" 'BEGIN { exit !(r != "-" && r >= 1.0) }' && all_below=no
     fi
-    printf "%-26s %8d | %8s %13s | %8s %13s\n" "$file" "$count" "$t" "$solved" "$q" "$qsolved"
+    printf "%-24s %7d %7d | %8s %7s | %8s %7s | %6s\n" "$file" "$count" "$lines" "$t" "$solved" "$q" "$qsolved" "$ratio"
 done
-printf "%-26s %8s | %8s %13s | %8s\n" "total, sets both solved" "" "$total_t9" "" "$total_q"
-printf "%-26s %8s | %8s\n" "total, every set" "" "$total_t"
+[ "$HAVE_QQWING" = 1 ] && echo "whole processes below qqwing on every 9x9 set: $all_below"
+echo
+if [ -x "$COMPARE" ]; then
+    "$COMPARE" "$PUZZLES" 5
+else
+    echo "no in-process comparison at $COMPARE (make bench builds it with libqqwing-dev)"
+fi

@@ -1,22 +1,33 @@
 // makebook: generates the puzzle book tavimo.dat, grades every puzzle by what the game's
 // engine needs to solve it, and checks an existing book. Run by hand; the book is committed.
 //
-//   makebook [--seed N] [--out FILE] [--count9 N] [--count16 N]   make a book
+//   makebook [--seed N] [--out FILE] [--count9 N] [--count16 N] [--jobs N]   make a book
 //   makebook --check FILE                                          check a book, print its table
 //   makebook --survey BOX N [--seed N] [--stop CLUES]              grade N new puzzles
 //
+// --jobs N makes puzzles on N threads (default: every core); the book is the same, byte for
+// byte, for any N: puzzle i is made from its own seed, and the puzzles are taken into the
+// book in the order of i.
 // Every puzzle is proved to have exactly one solution by the tool's own solution counter
 // (solution_counter.h), and the game's engine must solve it to that very solution.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "engine/sudoku.h"
@@ -74,25 +85,26 @@ int Clues(const std::string& text) {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c != '0'; }));
 }
 
-Grade GradeWithEngine(int box, const std::string& puzzle, const std::string& solution) {
-    if (sudoku::BoxSize != box || sudoku::CellCount != box * box * box * box) {
-        sudoku::BoxSize = static_cast<int16_t>(box);
-        sudoku::SetupGrid();
+// Grades with the caller's grid: one per thread.
+Grade GradeWithEngine(sudoku::Grid& grid, int box, const std::string& puzzle, const std::string& solution) {
+    if (grid.BoxSize != box || grid.CellCount != box * box * box * box) {
+        grid.BoxSize = static_cast<int16_t>(box);
+        grid.SetupGrid();
     }
-    sudoku::ClearGrid();
-    for (int n = 1; n <= sudoku::CellCount; ++n) {
+    grid.ClearGrid();
+    for (int n = 1; n <= grid.CellCount; ++n) {
         const char c = puzzle[n - 1];
-        if (c != '0') sudoku::SetGiven(static_cast<int16_t>(n), std::string(1, c));
+        if (c != '0') grid.SetGiven(static_cast<int16_t>(n), std::string(1, c));
     }
     Grade g;
-    const bool verdict = sudoku::SolvePuzzle() != 0;
-    g.hardest = sudoku::LastSolve.Hardest;
-    g.guesses = sudoku::LastSolve.Guesses;
-    g.uses = sudoku::LastSolve.Uses;
+    const bool verdict = grid.SolvePuzzle() != 0;
+    g.hardest = grid.LastSolve.Hardest;
+    g.guesses = grid.LastSolve.Guesses;
+    g.uses = grid.LastSolve.Uses;
     g.clues = Clues(puzzle);
     g.solved = verdict;
-    for (int n = 1; g.solved && n <= sudoku::CellCount; ++n) {
-        g.solved = sudoku::CandidateText(static_cast<int16_t>(n)) == std::string(1, solution[n - 1]);
+    for (int n = 1; g.solved && n <= grid.CellCount; ++n) {
+        g.solved = grid.CandidateText(static_cast<int16_t>(n)) == std::string(1, solution[n - 1]);
     }
     return g;
 }
@@ -220,56 +232,129 @@ std::vector<std::string> SectionOrder() {
     return order;
 }
 
-int MakeBook(uint64_t seed, const std::string& out, int count9, int count16) {
+// What one index of the making loop yields, made on any thread: the minimal puzzle and its
+// grade, and when the hidden singles finish it, its easier variants for both easy levels
+// (which one the book takes depends on what the book already has).
+struct Candidate {
+    Made m;
+    Grade grade;
+    int level = -1;
+    std::string easier[2];
+    Grade easierGrade[2];
+};
+
+Candidate MakeCandidate(sudoku::Grid& grid, const Geometry& g, uint64_t seed, uint64_t i) {
+    const int box = g.box;
+    Candidate c;
+    Rng rng{PuzzleSeed(seed, box, i)};
+    c.m = MakeMinimalPuzzle(g, rng, StopAt(box, rng));
+    c.grade = GradeWithEngine(grid, box, c.m.puzzle, c.m.solution);
+    c.level = LevelOf(box, c.grade);
+    if (c.level < 0 || c.level > 2) return c;
+    const ClueFloors f = FloorsFor(box);
+    for (int pick = 0; pick < 2; ++pick) {
+        Rng r = rng;  // both variants continue from the same draw
+        const int lo = pick == 0 ? f.easy : f.mild;
+        const int hi = pick == 0 ? EasyCeiling(box) : f.easy - 1;
+        const int target = lo + static_cast<int>(RandomBelow(r, hi - lo + 1));
+        c.easier[pick] = AddClues(c.m, r, target);
+        c.easierGrade[pick] = GradeWithEngine(grid, box, c.easier[pick], c.m.solution);
+    }
+    return c;
+}
+
+// Makes the candidates of indices first..first+count-1 on `jobs` threads, each with its own
+// grid; out[k] is the candidate of index first + k.
+void MakeCandidates(const Geometry& g, uint64_t seed, uint64_t first, int count, int jobs,
+                    std::vector<Candidate>& out) {
+    out.assign(static_cast<size_t>(count), Candidate{});
+    std::atomic<int> next{0};
+    auto work = [&] {
+        sudoku::Grid grid;
+        for (int k = next++; k < count; k = next++) out[static_cast<size_t>(k)] = MakeCandidate(grid, g, seed, first + k);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+}
+
+int MakeBook(uint64_t seed, const std::string& out, int count9, int count16, int jobs) {
     const auto started = std::chrono::steady_clock::now();
+    const bool terminal = isatty(STDERR_FILENO) != 0;
     std::map<std::string, Section> sections;
     std::set<std::string> seen;
     for (int box : {3, 4}) {
         const Geometry g = MakeGeometry(box);
         const int want = box == 3 ? count9 : count16;
+        const auto boxStarted = std::chrono::steady_clock::now();
         std::array<int, kLevels> have{};
         uint64_t made = 0, unsolved = 0;
         auto full = [&]() {
             return std::all_of(have.begin(), have.end(), [&](int h) { return h >= want; });
         };
+        auto seconds = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - boxStarted).count();
+        };
         auto store = [&](int level, const std::string& puzzle, const std::string& solution, const Grade& grade) {
             if (level < 0 || have[level] >= want || !seen.insert(puzzle).second) return false;
             sections[std::to_string(box) + kLevelNames[level]].entries.push_back({puzzle, solution, grade});
-            ++have[level];
+            if (++have[level] == want && !terminal)
+                std::fprintf(stderr, "%d%s: %d puzzles, %llu made, %.0f s\n", box, kLevelNames[level], want,
+                             static_cast<unsigned long long>(made), seconds());
             return true;
         };
-        for (uint64_t i = 0; !full(); ++i) {
-            Rng rng{PuzzleSeed(seed, box, i)};
-            const Made m = MakeMinimalPuzzle(g, rng, StopAt(box, rng));
-            if (++made % 500 == 0) {
-                std::fprintf(stderr, "%dx%d: %llu made, per level:", g.side, g.side, static_cast<unsigned long long>(made));
-                for (int h : have) std::fprintf(stderr, " %d", h);
-                std::fprintf(stderr, "\n");
+        // Progress on a terminal: puzzles per section, the rate, and the time the section
+        // slowest to fill still needs at its rate so far.
+        auto progress = [&] {
+            if (!terminal) return;
+            const double t = seconds();
+            double left = 0;
+            bool known = true;
+            for (int h : have) {
+                if (h >= want) continue;
+                if (h == 0) {
+                    known = false;
+                    continue;
+                }
+                left = std::max(left, static_cast<double>(want - h) * t / h);
             }
-            const Grade grade = GradeWithEngine(box, m.puzzle, m.solution);
-            const int level = LevelOf(box, grade);
-            if (level < 0) {
-                ++unsolved;
-                continue;
+            std::fprintf(stderr, "\r%dx%d: %llu made, %.1f a second, per section:", g.side, g.side,
+                         static_cast<unsigned long long>(made), t > 0 ? static_cast<double>(made) / t : 0.0);
+            for (int h : have) std::fprintf(stderr, " %d", h);
+            if (known) {
+                std::fprintf(stderr, ", about %.0f s left   ", left);
+            } else {
+                std::fprintf(stderr, ", time left not known yet   ");
             }
-            if (level >= 2) {
-                store(level, m.puzzle, m.solution, grade);
-                if (level > 2) continue;
+        };
+        const int batch = std::max(1, jobs) * 8;
+        std::vector<Candidate> candidates;
+        for (uint64_t first = 0; !full(); first += static_cast<uint64_t>(batch)) {
+            MakeCandidates(g, seed, first, batch, jobs, candidates);
+            // Taken in the order of their indices, as one thread would make them.
+            for (int k = 0; k < batch && !full(); ++k) {
+                const Candidate& c = candidates[static_cast<size_t>(k)];
+                ++made;
+                if (c.level < 0) {
+                    ++unsolved;
+                    continue;
+                }
+                if (c.level >= 2) {
+                    store(c.level, c.m.puzzle, c.m.solution, c.grade);
+                    if (c.level > 2) continue;
+                }
+                // The hidden singles finish it: with clues given back it also serves the
+                // two easiest levels, whichever needs more.
+                const int pick = have[0] <= have[1] ? 0 : 1;
+                if (have[pick] >= want) continue;
+                store(LevelOf(box, c.easierGrade[pick]), c.easier[pick], c.m.solution, c.easierGrade[pick]);
             }
-            // The hidden singles finish it: with clues given back it also serves the two
-            // easiest levels, whichever needs more.
-            const int pick = have[0] <= have[1] ? 0 : 1;
-            if (have[pick] >= want) continue;
-            const ClueFloors f = FloorsFor(box);
-            const int lo = pick == 0 ? f.easy : f.mild;
-            const int hi = pick == 0 ? EasyCeiling(box) : f.easy - 1;
-            const int target = lo + static_cast<int>(RandomBelow(rng, hi - lo + 1));
-            const std::string easier = AddClues(m, rng, target);
-            const Grade eg = GradeWithEngine(box, easier, m.solution);
-            store(LevelOf(box, eg), easier, m.solution, eg);
+            progress();
         }
-        std::fprintf(stderr, "%dx%d: %llu puzzles made, %llu not solved by the engine\n", box * box, box * box,
-                     static_cast<unsigned long long>(made), static_cast<unsigned long long>(unsolved));
+        if (terminal) std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "%dx%d: %llu puzzles made, %llu not solved by the engine, %.0f s\n", box * box, box * box,
+                     static_cast<unsigned long long>(made), static_cast<unsigned long long>(unsolved), seconds());
     }
 
     // Final proof before writing: one solution each, by the counter without any budget.
@@ -308,27 +393,52 @@ int MakeBook(uint64_t seed, const std::string& out, int count9, int count16) {
 // the engine, and graded into the level of its section.
 int CheckBook(const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0) {
+        std::fprintf(stderr, "makebook: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "makebook: %s is not a file\n", path.c_str());
+        return 1;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "makebook: cannot read %s\n", path.c_str());
         return 1;
     }
+    const std::vector<std::string> order = SectionOrder();
     std::map<std::string, Section> sections;
     std::string line, current;
-    int faults = 0;
+    int faults = 0, puzzles = 0;
+    long lineNumber = 0;
+    sudoku::Grid grid;
     while (std::getline(in, line)) {
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             current = line.substr(1, line.size() - 2);
+            if (std::find(order.begin(), order.end(), current) == order.end()) {
+                std::fprintf(stderr, "line %ld: [%s] is not a section of the book\n", lineNumber, current.c_str());
+                ++faults;
+                current.clear();
+                continue;
+            }
             sections[current];
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string::npos || current.empty()) continue;
+        if (eq == std::string::npos || current.empty()) {
+            std::fprintf(stderr, "line %ld: not a puzzle of a section, a section or a comment\n", lineNumber);
+            ++faults;
+            continue;
+        }
+        ++puzzles;
         const int box = current[0] - '0';
         const int level = static_cast<int>(std::find(kLevelNames, kLevelNames + kLevels, current.substr(1)) - kLevelNames);
-        const std::string puzzle = (box == 3 || box == 4) ? FromBookText(box, line.substr(eq + 1)) : "";
-        if (puzzle.empty() || level == kLevels) {
+        const std::string puzzle = FromBookText(box, line.substr(eq + 1));
+        if (puzzle.empty()) {
             std::fprintf(stderr, "%s key %s: not a puzzle of this section\n", current.c_str(), line.substr(0, eq).c_str());
             ++faults;
             continue;
@@ -340,22 +450,35 @@ int CheckBook(const std::string& path) {
             ++faults;
             continue;
         }
-        const Grade grade = GradeWithEngine(box, puzzle, s.solution);
+        const Grade grade = GradeWithEngine(grid, box, puzzle, s.solution);
         if (LevelOf(box, grade) != level) {
             std::fprintf(stderr, "%s key %s: graded %d\n", current.c_str(), line.substr(0, eq).c_str(), LevelOf(box, grade));
             ++faults;
         }
         sections[current].entries.push_back({puzzle, s.solution, grade});
     }
-    PrintTable(sections, SectionOrder());
+    if (in.bad()) {
+        std::fprintf(stderr, "makebook: reading %s failed\n", path.c_str());
+        return 1;
+    }
+    if (puzzles == 0) {
+        std::fprintf(stderr, "makebook: %s holds no puzzles\n", path.c_str());
+        ++faults;
+    }
+    PrintTable(sections, order);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("\n%s: %d faults, checked in %.1f s\n", path.c_str(), faults, seconds);
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "makebook: cannot write the table\n");
+        return 1;
+    }
     return faults == 0 ? 0 : 1;
 }
 
 int Survey(int box, int count, uint64_t seed, int stopAt) {
     const auto started = std::chrono::steady_clock::now();
     const Geometry g = MakeGeometry(box);
+    sudoku::Grid grid;
     std::map<int, int> levels;
     std::map<int, int> clues;
     double made = 0;
@@ -364,7 +487,7 @@ int Survey(int box, int count, uint64_t seed, int stopAt) {
         const auto t0 = std::chrono::steady_clock::now();
         const Made m = MakeMinimalPuzzle(g, rng, stopAt);
         made += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const Grade grade = GradeWithEngine(box, m.puzzle, m.solution);
+        const Grade grade = GradeWithEngine(grid, box, m.puzzle, m.solution);
         ++levels[LevelOf(box, grade)];
         ++clues[grade.clues];
     }
@@ -379,10 +502,31 @@ int Survey(int box, int count, uint64_t seed, int stopAt) {
 }  // namespace
 }  // namespace makebook
 
+namespace {
+
+// A whole decimal number from lo to hi, or the program ends with a message: a count that
+// overflows, or any text that is not a number, is refused rather than read as something else.
+uint64_t NumberOf(const std::string& option, const std::string& text, uint64_t lo, uint64_t hi) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || text[0] == '+' || *end != '\0' || errno == ERANGE || v < lo || v > hi) {
+        std::fprintf(stderr, "makebook: %s needs a whole number from %llu to %llu, not \"%s\"\n", option.c_str(),
+                     static_cast<unsigned long long>(lo), static_cast<unsigned long long>(hi), text.c_str());
+        std::exit(2);
+    }
+    return v;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     uint64_t seed = 2007;
     std::string out = "assets/tavimo.dat";
     int count9 = 250, count16 = 50;
+    const unsigned cores = std::thread::hardware_concurrency();
+    int jobs = cores > 0 ? static_cast<int>(cores) : 1;
+    constexpr uint64_t kMaxCount = 100000;  // far more than a book holds; keys stay small
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -393,33 +537,33 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--seed") {
-            seed = std::strtoull(next().c_str(), nullptr, 10);
+            seed = NumberOf(a, next(), 0, UINT64_MAX);
         } else if (a == "--out") {
             out = next();
         } else if (a == "--count9") {
-            count9 = std::atoi(next().c_str());
+            count9 = static_cast<int>(NumberOf(a, next(), 1, kMaxCount));
         } else if (a == "--count16") {
-            count16 = std::atoi(next().c_str());
+            count16 = static_cast<int>(NumberOf(a, next(), 1, kMaxCount));
+        } else if (a == "--jobs") {
+            jobs = static_cast<int>(NumberOf(a, next(), 1, 1024));
         } else if (a == "--check") {
             return makebook::CheckBook(next());
         } else if (a == "--survey") {
-            const int box = std::atoi(next().c_str());
-            const int n = std::atoi(next().c_str());
+            const int box = static_cast<int>(NumberOf("--survey BOX", next(), 3, 4));
+            const int n = static_cast<int>(NumberOf("--survey N", next(), 1, kMaxCount));
             int stopAt = 0;
             for (int j = i + 1; j + 1 < argc; ++j) {
-                if (std::string(argv[j]) == "--seed") seed = std::strtoull(argv[j + 1], nullptr, 10);
-                if (std::string(argv[j]) == "--stop") stopAt = std::atoi(argv[j + 1]);
+                if (std::string(argv[j]) == "--seed") seed = NumberOf("--seed", argv[j + 1], 0, UINT64_MAX);
+                if (std::string(argv[j]) == "--stop") stopAt = static_cast<int>(NumberOf("--stop", argv[j + 1], 0, 256));
             }
-            if (box != 3 && box != 4) return 2;
             return makebook::Survey(box, n, seed, stopAt);
         } else {
             std::fprintf(stderr,
-                         "usage: makebook [--seed N] [--out FILE] [--count9 N] [--count16 N]\n"
+                         "usage: makebook [--seed N] [--out FILE] [--count9 N] [--count16 N] [--jobs N]\n"
                          "       makebook --check FILE\n"
-                         "       makebook --survey BOX N [--seed N]\n");
+                         "       makebook --survey BOX N [--seed N] [--stop CLUES]\n");
             return 2;
         }
     }
-    if (count9 < 1 || count16 < 1) return 2;
-    return makebook::MakeBook(seed, out, count9, count16);
+    return makebook::MakeBook(seed, out, count9, count16, jobs);
 }
