@@ -114,6 +114,7 @@ protected:
         mainGame::SavedGameFlag = false;
         mainGame::GameRunning = mainGame::SolutionView = false;
         mainGame::CustomPuzzleFile.clear();
+        app::QuitRequested = false;
         mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;
         mainGame::LastMinute = 0;
         actions::ClearActions();
