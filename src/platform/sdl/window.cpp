@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -39,6 +40,26 @@ int gWakePipe[2] = {-1, -1};  // written by the audio thread when a sound ends
 
 void OpenWakePipe() {
     if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) gWakePipe[0] = gWakePipe[1] = -1;
+}
+
+struct sigaction gPreviousTerm {}, gPreviousInt {};
+
+void WakeOnSignal(int sig, siginfo_t* info, void* context) {
+    const struct sigaction& previous = sig == SIGTERM ? gPreviousTerm : gPreviousInt;
+    if (previous.sa_flags & SA_SIGINFO) {
+        if (previous.sa_sigaction) previous.sa_sigaction(sig, info, context);
+    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler) {
+        previous.sa_handler(sig);
+    } else if (previous.sa_handler == SIG_DFL) {
+        // Nobody else listens: end as the signal would have.
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    if (gWakePipe[1] >= 0) {
+        const char one = 1;
+        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &one, 1);
+    }
 }
 
 void DrainWakes() {
@@ -154,7 +175,21 @@ void PostWake() {
     }
 }
 
-void PrepareWakes() { OpenWakePipe(); }
+void PrepareWakes() {
+    OpenWakePipe();
+    // SDL turns SIGTERM and SIGINT into a quit request at its next pump; a sleeping pump
+    // is woken for it at once rather than at its next deadline.
+    static bool chained = false;
+    if (chained) return;
+    chained = true;
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction ours {};
+        ours.sa_sigaction = WakeOnSignal;
+        ours.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&ours.sa_mask);
+        sigaction(sig, &ours, sig == SIGTERM ? &gPreviousTerm : &gPreviousInt);
+    }
+}
 
 void DrawTitlePicture() { DrawPicture(); }
 
