@@ -75,8 +75,8 @@ fuzz: deps
 	done
 
 bench: deps
-	@dpkg-query -W -f='$${Status}' qqwing 2>/dev/null | grep -q "install ok installed" || \
-	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends qqwing)
+	@for p in qqwing libqqwing-dev; do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing=1; done; [ -z "$$missing" ] || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends qqwing libqqwing-dev)
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVIMO_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done

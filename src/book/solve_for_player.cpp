@@ -1,10 +1,21 @@
 #include "book/solve_for_player.h"
 
+#include <cstdint>
+
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
 #include "platform/platform.h"
 
 namespace puzzler {
+
+namespace {
+
+// Branchings the complete search may take: far more than any 9x9 puzzle needs, and about
+// a second for the hardest 16x16 ones, after which the player hears that it could not be
+// solved rather than wait on.
+constexpr uint64_t kSearchBudget = 200000;
+
+}  // namespace
 
 void SolveForPlayer() {
     // The engine serves the window's queue at the start and end of its solve.
@@ -16,7 +27,9 @@ void SolveForPlayer() {
     for (int n = 1; n <= sudoku::CellCount; ++n) {
         if (PuzzleCells[n] != "0") sudoku::SetGiven(static_cast<int16_t>(n), PuzzleCells[n]);
     }
-    if (!sudoku::SolvePuzzle()) {
+    // The techniques and guessing first, so that every puzzle they solve keeps their
+    // answer; the complete search finishes the others.
+    if (sudoku::SolveCompletely(kSearchBudget) != sudoku::SearchResult::Solved) {
         platform::ShowMessage(
             "Could not solve this puzzle\r\nThis one is extremely difficult, is impossible or has multiple solutions",
             "");

@@ -3,8 +3,10 @@
 
 namespace puzzler {
 
-// Solves PuzzleCells with the engine and writes every solved cell back into it. When the
-// engine cannot finish, says so in a message box; the cells it did solve are still copied.
+// Solves PuzzleCells with the engine, finishing with the complete search when the
+// techniques and guessing cannot, and writes every solved cell back into it. When the
+// puzzle has no solution (or the search runs past its bound), says so in a message box;
+// the cells the techniques did solve are still copied.
 void SolveForPlayer();
 
 }  // namespace puzzler

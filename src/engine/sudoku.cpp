@@ -9,43 +9,7 @@
 
 namespace sudoku {
 
-int16_t BoxSize = 0;
-int16_t GridSide = 0;
-int16_t CellCount = 0;
-std::string SymbolSet;
-
-int16_t UnitCells[kMaxSide][kMaxSide][2] = {};
-std::array<CandidateSet, kMaxCells + 1> Candidates{};
-std::array<std::string, kMaxCells + 1> Givens{};
-std::array<CandidateSet, kMaxCells + 1> SavedCandidates{};
-std::array<int16_t, kMaxCells + 1> PendingCells{};
-
-SolveRecord LastSolve;
-
-namespace detail {
-int16_t LastIndex = 0;
-CandidateSet FullSet = 0;
-std::array<char, kMaxCells + 1> ForeignChar{};
-std::array<CandidateSet, kMaxCells + 1> ClueSet{};
-bool CellEmptied = false;
-ChangeLog Changes;
-int16_t PeerOrder[kMaxCells + 1][3 * kMaxSide] = {};
-int PeerCount = 0;
-int16_t UnitsOf[kMaxCells + 1][3] = {};
-int16_t UnitList[3][kMaxSide][kMaxSide] = {};
-}  // namespace detail
-
 using namespace detail;
-
-namespace {
-
-PumpHook Pump = nullptr;
-
-void ServeMessages() {
-    if (Pump) Pump();
-}
-
-}  // namespace
 
 // ---- rendering ----------------------------------------------------------------------------
 
@@ -57,20 +21,20 @@ std::string SetText(CandidateSet set) {
     return text;
 }
 
-std::string CandidateText(int16_t cell) {
+std::string Grid::CandidateText(int16_t cell) const {
     if (Candidates[cell] == ForeignSymbol) return std::string(1, ForeignChar[cell]);
     return SetText(Candidates[cell]);
 }
 
-int CandidateCount(int16_t cell) { return Count(Candidates[cell]); }
+int Grid::CandidateCount(int16_t cell) const { return Count(Candidates[cell]); }
 
-int16_t SymbolIndex(char symbol) {
+int16_t Grid::SymbolIndex(char symbol) const {
     for (int16_t i = 0; i < static_cast<int16_t>(SymbolSet.size()); ++i)
         if (SymbolSet[i] == symbol) return static_cast<int16_t>(i + 1);
     return 0;
 }
 
-CandidateSet SetOf(const std::string& text) {
+CandidateSet Grid::SetOf(const std::string& text) const {
     CandidateSet set = 0;
     for (char c : text) {
         int16_t s = SymbolIndex(c);
@@ -81,7 +45,7 @@ CandidateSet SetOf(const std::string& text) {
 
 // ---- grid model ---------------------------------------------------------------------------
 
-void SetupGrid() {
+void Grid::SetupGrid() {
     if (BoxSize == 0) BoxSize = 3;
     if (BoxSize != 3 && BoxSize != 4) {
         // The tables are sized for 16x16 at most; anything else is a caller's bug.
@@ -144,7 +108,7 @@ void SetupGrid() {
     }
 }
 
-void ClearGrid() {
+void Grid::ClearGrid() {
     for (int n = 1; n <= CellCount; ++n) {
         Givens[n].clear();
         Candidates[n] = FullSet;
@@ -153,7 +117,7 @@ void ClearGrid() {
     }
 }
 
-void SetGiven(int16_t cell, const std::string& symbol) {
+void Grid::SetGiven(int16_t cell, const std::string& symbol) {
     Givens[cell] = symbol;
     // What the solved test demands of the cell: its clue, when the clue is one character.
     ClueSet[cell] = 0;
@@ -163,7 +127,7 @@ void SetGiven(int16_t cell, const std::string& symbol) {
     }
 }
 
-void RemoveCandidate(int16_t target, int16_t source) {
+void Grid::RemoveCandidate(int16_t target, int16_t source) {
     CandidateSet& t = Candidates[target];
     const CandidateSet s = Candidates[source];
     if (s == ForeignSymbol) {
@@ -179,7 +143,7 @@ void RemoveCandidate(int16_t target, int16_t source) {
     RemoveFromOpen(target, s);
 }
 
-void AssignCell(int16_t cell) {
+void Grid::AssignCell(int16_t cell) {
     // Box pass, column pass, row pass. Solved peers are skipped, and so are peers without
     // the symbol, which RemoveCandidate would leave as they are (no open cell ever holds
     // a foreign clue).
@@ -200,15 +164,15 @@ void AssignCell(int16_t cell) {
 
 // ---- driver -------------------------------------------------------------------------------
 
-void SaveSnapshot() {
+void Grid::SaveSnapshot() {
     for (int n = 1; n <= CellCount; ++n) SavedCandidates[n] = Candidates[n];
 }
 
-void RestoreSnapshot() {
+void Grid::RestoreSnapshot() {
     for (int n = 1; n <= CellCount; ++n) Candidates[n] = SavedCandidates[n];
 }
 
-void ApplyGivens() {
+void Grid::ApplyGivens() {
     for (int16_t n = 1; n <= CellCount; ++n) {
         if (Multi(Candidates[n]) && Givens[n].size() == 1) {
             int16_t s = SymbolIndex(Givens[n][0]);
@@ -228,7 +192,7 @@ void ApplyGivens() {
 // whose rows or boxes repeat a symbol; and a clue that conflicts with earlier ones is
 // skipped by ApplyGivens when its cell is already reduced, so without the last rule such
 // a puzzle could come back "solved" with that clue overwritten.)
-int16_t IsSolved() {
+int16_t Grid::IsSolved() {
     for (int n = 1; n <= CellCount; ++n) {
         CandidateSet c = Candidates[n];
         if (!Single(c) || !(c & FullSet)) return 0;
@@ -249,16 +213,18 @@ int16_t IsSolved() {
 
 namespace {
 
-using Technique = int16_t (*)();
+using Technique = int16_t (Grid::*)();
 constexpr Technique kTechniques[kTechniqueCount] = {
-    FindHiddenSingles, FindLockedInLines, FindLockedInBoxes, FindHiddenSubsets,
-    ResolveSquares,    FindNakedPairs,    FindForcedByTrial,
+    &Grid::FindHiddenSingles, &Grid::FindLockedInLines, &Grid::FindLockedInBoxes, &Grid::FindHiddenSubsets,
+    &Grid::ResolveSquares,    &Grid::FindNakedPairs,    &Grid::FindForcedByTrial,
 };
 
+}  // namespace
+
 // One pass of the technique list; true when one of them made progress.
-bool RunTechniques() {
+bool Grid::RunTechniques() {
     for (int t = 0; t < kTechniqueCount; ++t) {
-        if (kTechniques[t]()) {
+        if ((this->*kTechniques[t])()) {
             ++LastSolve.Uses[t + 1];
             return true;
         }
@@ -266,7 +232,7 @@ bool RunTechniques() {
     return false;
 }
 
-bool HasEmptyCell() {
+bool Grid::HasEmptyCell() const {
     for (int n = 1; n <= CellCount; ++n)
         if (Candidates[n] == 0) return true;
     return false;
@@ -279,7 +245,7 @@ bool HasEmptyCell() {
 // tallied, and a hidden subset rewrites cells that held every symbol of the subset at its
 // tally; neither can bring back a symbol a unit had already lost, and a cell solved now
 // can afterwards only be emptied, never changed.
-bool CannotBeSolved() {
+bool Grid::CannotBeSolved() const {
     CandidateSet all[3][kMaxSide] = {}, solved[3][kMaxSide] = {};
     CandidateSet twice = 0;
     for (int cell = 1; cell <= CellCount; ++cell) {
@@ -302,10 +268,8 @@ bool CannotBeSolved() {
     return false;
 }
 
-}  // namespace
-
-int16_t SolvePuzzle() {
-    ServeMessages();
+int16_t Grid::SolvePuzzle() {
+    if (Pump) Pump();
     PendingCells[0] = 0;
     LastSolve = SolveRecord{};
     int16_t verdict = 0;
@@ -316,12 +280,22 @@ int16_t SolvePuzzle() {
     // again, so that the record tells what the solution needed, not what failed guesses did.
     std::array<int32_t, kTechniqueCount + 1> beforeGuessing{};
     bool snapshotEmpty = false;
+    // What the clues allow, learnt when guessing starts: a guess can end in a solved grid
+    // only if some solution of the clues holds the guessed symbol in the guessed cell (the
+    // solved test demands every clue and valid units, and nothing changes a guessed cell
+    // afterwards but to empty it). With one solution known, every other guess is futile;
+    // with none, all are. A futile guess is counted and passed over as if the techniques
+    // had stalled on it; the order of the guesses and every outcome stay as they were.
+    Answer answer = Answer::Unknown;
+    bool futile = false;
+    bool grew = false;  // the grid differs from the snapshot
     CellEmptied = false;
     ApplyGivens();
     for (;;) {
         // A guess that can never be completed goes straight to the next one, as the
         // techniques would after stalling on it; only the wasted work is saved.
-        const bool deadGuess = guessing && (CellEmptied || CannotBeSolved());
+        const bool deadGuess = futile || (guessing && (CellEmptied || CannotBeSolved()));
+        futile = false;
         if (!deadGuess) {
             if (IsSolved()) {
                 verdict = -1;
@@ -332,7 +306,7 @@ int16_t SolvePuzzle() {
         if (pointer == CellCount + 1) {
             // Every guess failed. When the last one was on the last cell the grid still holds
             // it; the caller must get the unguessed grid back, not a failed guess.
-            if (guessing) RestoreSnapshot();
+            if (guessing && grew) RestoreSnapshot();
             break;
         }
         if (!guessing) {
@@ -340,10 +314,12 @@ int16_t SolvePuzzle() {
             counter = 0;
             beforeGuessing = LastSolve.Uses;
             snapshotEmpty = HasEmptyCell();
-        } else {
+            if (PassOverFutileGuesses) answer = SolutionOfClues();
+        } else if (grew) {
             RestoreSnapshot();
             LastSolve.Uses = beforeGuessing;
         }
+        grew = false;
         guessing = true;
         CellEmptied = snapshotEmpty;
         while (pointer <= CellCount && !Multi(Candidates[pointer])) ++pointer;
@@ -353,30 +329,81 @@ int16_t SolvePuzzle() {
         const CandidateSet set = Candidates[cell];
         CandidateSet rest = set;
         for (int i = 0; i < counter; ++i) rest &= rest - 1;
-        Candidates[cell] = Lowest(rest);
+        const CandidateSet guess = Lowest(rest);
         ++counter;
         if (counter == std::popcount(set)) {
             ++pointer;
             counter = 0;
         }
         ++LastSolve.Guesses;
+        if (answer == Answer::None || (answer == Answer::One && guess != KnownAnswer[cell])) {
+            futile = true;
+            continue;
+        }
+        Candidates[cell] = guess;
+        grew = true;
         AssignCell(cell);
     }
     if (verdict == 0 && guessing) LastSolve.Uses = beforeGuessing;
     for (int t = 1; t <= kTechniqueCount; ++t)
         if (LastSolve.Uses[t] > 0) LastSolve.Hardest = static_cast<int16_t>(t);
-    ServeMessages();
+    if (Pump) Pump();
     LastSolve.Verdict = verdict;
     return verdict;
 }
 
-void SetPumpHook(PumpHook hook) { Pump = hook; }
+
+// ---- the program's grid ----------------------------------------------------------------
+
+Grid ProgramGrid;
+
+int16_t& BoxSize = ProgramGrid.BoxSize;
+int16_t& GridSide = ProgramGrid.GridSide;
+int16_t& CellCount = ProgramGrid.CellCount;
+std::string& SymbolSet = ProgramGrid.SymbolSet;
+int16_t (&UnitCells)[kMaxSide][kMaxSide][2] = ProgramGrid.UnitCells;
+std::array<CandidateSet, kMaxCells + 1>& Candidates = ProgramGrid.Candidates;
+std::array<std::string, kMaxCells + 1>& Givens = ProgramGrid.Givens;
+std::array<CandidateSet, kMaxCells + 1>& SavedCandidates = ProgramGrid.SavedCandidates;
+std::array<int16_t, kMaxCells + 1>& PendingCells = ProgramGrid.PendingCells;
+SolveRecord& LastSolve = ProgramGrid.LastSolve;
+
+std::string CandidateText(int16_t cell) { return ProgramGrid.CandidateText(cell); }
+int CandidateCount(int16_t cell) { return ProgramGrid.CandidateCount(cell); }
+int16_t SymbolIndex(char symbol) { return ProgramGrid.SymbolIndex(symbol); }
+CandidateSet SetOf(const std::string& text) { return ProgramGrid.SetOf(text); }
+
+void SetupGrid() { ProgramGrid.SetupGrid(); }
+void ClearGrid() { ProgramGrid.ClearGrid(); }
+void SetGiven(int16_t cell, const std::string& symbol) { ProgramGrid.SetGiven(cell, symbol); }
+void AssignCell(int16_t cell) { ProgramGrid.AssignCell(cell); }
+void RemoveCandidate(int16_t target, int16_t source) { ProgramGrid.RemoveCandidate(target, source); }
+
+int16_t SolvePuzzle() { return ProgramGrid.SolvePuzzle(); }
+int16_t IsSolved() { return ProgramGrid.IsSolved(); }
+void ApplyGivens() { ProgramGrid.ApplyGivens(); }
+void SaveSnapshot() { ProgramGrid.SaveSnapshot(); }
+void RestoreSnapshot() { ProgramGrid.RestoreSnapshot(); }
+
+int16_t FindHiddenSingles() { return ProgramGrid.FindHiddenSingles(); }
+int16_t FindLockedInLines() { return ProgramGrid.FindLockedInLines(); }
+int16_t FindLockedInBoxes() { return ProgramGrid.FindLockedInBoxes(); }
+int16_t FindHiddenSubsets() { return ProgramGrid.FindHiddenSubsets(); }
+int16_t ResolveSquares() { return ProgramGrid.ResolveSquares(); }
+int16_t FindNakedPairs() { return ProgramGrid.FindNakedPairs(); }
+int16_t FindForcedByTrial() { return ProgramGrid.FindForcedByTrial(); }
+
+SearchResult SolveCompletely(uint64_t nodeBudget) { return ProgramGrid.SolveCompletely(nodeBudget); }
+int CountSolutions(int limit, uint64_t nodeBudget) { return ProgramGrid.CountSolutions(limit, nodeBudget); }
+
+void SetPumpHook(PumpHook hook) { ProgramGrid.Pump = hook; }
 
 const char* TechniqueName(int technique) {
     static const char* const kNames[kTechniqueCount + 1] = {
         "none",           "FindHiddenSingles", "FindLockedInLines", "FindLockedInBoxes",
         "FindHiddenSubsets", "ResolveSquares", "FindNakedPairs",    "FindForcedByTrial",
     };
+    if (technique == kCompleteSearch) return "search";
     if (technique < 1 || technique > kTechniqueCount) return kNames[0];
     return kNames[technique];
 }

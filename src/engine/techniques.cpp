@@ -12,13 +12,21 @@ using namespace detail;
 
 namespace {
 
-// Cells of unit u in position order: kind 0 columns, 1 rows, 2 boxes.
-inline int16_t UnitCell(int kind, int u, int p) { return UnitList[kind][u][p]; }
+// The symbols that occur in exactly one of the first n sets.
+inline CandidateSet InExactlyOne(const CandidateSet* sets, int n) {
+    CandidateSet once = 0, more = 0;
+    for (int k = 0; k < n; ++k) {
+        more |= once & sets[k];
+        once |= sets[k];
+    }
+    return once & ~more;
+}
 
+}  // namespace
 
 // Removes one symbol from a cell as the line and pair techniques do: no length test, and
 // the cell is assigned at once when one candidate is left.
-inline bool TakeAway(int16_t cell, CandidateSet symbol) {
+bool Grid::TakeAway(int16_t cell, CandidateSet symbol) {
     if (!(Candidates[cell] & symbol)) return false;
     Candidates[cell] &= ~symbol;
     if (Candidates[cell] == 0) CellEmptied = true;
@@ -27,7 +35,7 @@ inline bool TakeAway(int16_t cell, CandidateSet symbol) {
 }
 
 // One unit of the hidden singles scan, repeated while it places something.
-bool HiddenSinglesInUnit(int kind, int u) {
+bool Grid::HiddenSinglesInUnit(int kind, int u) {
     bool any = false;
     int16_t cells[kMaxSide];
     CandidateSet tallied[kMaxSide];
@@ -56,19 +64,7 @@ bool HiddenSinglesInUnit(int kind, int u) {
     }
 }
 
-// The symbols that occur in exactly one of the BoxSize sets.
-inline CandidateSet InExactlyOne(const CandidateSet* sets) {
-    CandidateSet once = 0, more = 0;
-    for (int k = 0; k < BoxSize; ++k) {
-        more |= once & sets[k];
-        once |= sets[k];
-    }
-    return once & ~more;
-}
-
-}  // namespace
-
-int16_t FindHiddenSingles() {
+int16_t Grid::FindHiddenSingles() {
     int16_t result = 0;
     for (int kind : {2, 0, 1})
         for (int u = 0; u < GridSide; ++u)
@@ -76,7 +72,7 @@ int16_t FindHiddenSingles() {
     return result;
 }
 
-int16_t FindLockedInLines() {
+int16_t Grid::FindLockedInLines() {
     int16_t result = 0;
     for (int kind = 0; kind < 2; ++kind) {  // columns, then rows
         for (int i = 0; i < GridSide; ++i) {
@@ -87,7 +83,7 @@ int16_t FindLockedInLines() {
                 if (Multi(c)) segment[p / BoxSize] |= c;
             }
             // Symbols open in exactly one segment, taken in symbol order.
-            for (CandidateSet rest = InExactlyOne(segment); rest; rest &= rest - 1) {
+            for (CandidateSet rest = InExactlyOne(segment, BoxSize); rest; rest &= rest - 1) {
                 const CandidateSet symbol = Lowest(rest);
                 int d = 0;
                 while (!(segment[d] & symbol)) ++d;
@@ -103,7 +99,7 @@ int16_t FindLockedInLines() {
     return result;
 }
 
-int16_t FindLockedInBoxes() {
+int16_t Grid::FindLockedInBoxes() {
     int16_t result = 0;
     for (int b = 0; b < GridSide; ++b) {
         const int stack = b / BoxSize, band = b % BoxSize;
@@ -118,7 +114,7 @@ int16_t FindLockedInBoxes() {
         }
         for (int pass = 0; pass < 2; ++pass) {  // columns, then rows
             const CandidateSet* lines = pass == 0 ? inColumn : inRow;
-            for (CandidateSet rest = InExactlyOne(lines); rest; rest &= rest - 1) {
+            for (CandidateSet rest = InExactlyOne(lines, BoxSize); rest; rest &= rest - 1) {
                 const CandidateSet symbol = Lowest(rest);
                 int line = 0;
                 while (!(lines[line] & symbol)) ++line;
@@ -139,7 +135,7 @@ int16_t FindLockedInBoxes() {
     return result;
 }
 
-int16_t FindHiddenSubsets() {
+int16_t Grid::FindHiddenSubsets() {
     int16_t result = 0;
     for (int kind : {1, 0, 2}) {  // rows, columns, boxes
         for (int u = 0; u < GridSide; ++u) {
@@ -209,7 +205,7 @@ int16_t FindHiddenSubsets() {
     return result;
 }
 
-int16_t ResolveSquares() {
+int16_t Grid::ResolveSquares() {
     int16_t result = 0;
     for (int phase = 0; phase < 2; ++phase) {
         // Columns phase: lines are columns, steps go down (1) and across (GridSide); the rows
@@ -241,7 +237,7 @@ int16_t ResolveSquares() {
     return result;
 }
 
-int16_t FindNakedPairs() {
+int16_t Grid::FindNakedPairs() {
     int16_t result = 0;
     for (int kind = 0; kind < 3; ++kind) {  // columns, rows, boxes
         for (int u = 0; u < GridSide; ++u) {
@@ -265,18 +261,18 @@ int16_t FindNakedPairs() {
     return result;
 }
 
-int16_t FindForcedByTrial() {
+int16_t Grid::FindForcedByTrial() {
     // Version 0 is the grid at the start of the call. Each trial is undone through the
     // change log rather than by copying the grid, and instead of keeping every trial's
     // grid the call keeps the cells that every trial so far has left with the same single
     // symbol: the lowest of them after the last trial is the first forced cell. Any number
     // of trials fits, so open cells with up to sixteen candidates are tried.
-    static std::array<CandidateSet, kMaxCells + 1> start;
-    static std::array<int16_t, kMaxCells + 1> agreed;
-    static std::array<CandidateSet, kMaxCells + 1> agreedSymbol;
+    auto& start = TrialStart;
+    auto& agreed = Agreed;
+    auto& agreedSymbol = AgreedSymbol;
     const int cells = CellCount;
     for (int n = 1; n <= cells; ++n) start[n] = Candidates[n];
-    auto undo = [] {
+    auto undo = [&] {
         for (int i = 0; i < Changes.Count; ++i) Candidates[Changes.Changed[i]] = start[Changes.Changed[i]];
         Changes.Count = 0;
     };

@@ -1,6 +1,7 @@
 // Custom puzzles: the blank set-up, the "*.usp" files, their names, writing and reading.
 #include "game/custom_puzzle.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -41,6 +42,30 @@ std::string PuzzleBytes() {
         out += c;
     }
     return out;
+}
+
+// Branchings the count of a puzzle's solutions may take: a few hundred milliseconds for a
+// 16x16 puzzle; no 9x9 puzzle comes near it.
+constexpr uint64_t kCheckBudget = 6000;
+
+// Tells the player whether the grid just stored has no solution, more than one, or could
+// not be checked in time; one solution says nothing. Clashing clues have no solution.
+void TellSolutions() {
+    sudoku::Grid grid;  // the program's grid is not the custom puzzle's business
+    grid.BoxSize = sudoku::BoxSize;
+    grid.SetupGrid();
+    grid.ClearGrid();
+    for (int n = 1; n <= grid.CellCount; ++n) {
+        const size_t i = static_cast<size_t>(n);
+        if (i < PlayerCells.size() && !PlayerCells[i].empty() && PlayerCells[i] != "0")
+            grid.SetGiven(static_cast<int16_t>(n), PlayerCells[i]);
+    }
+    switch (grid.CountSolutions(2, kCheckBudget)) {
+    case 0: common::Announcement("system\\custnone.wav"); break;
+    case 1: break;
+    case 2: common::Announcement("system\\custmany.wav"); break;
+    default: common::Announcement("system\\custunchecked.wav"); break;
+    }
 }
 
 }  // namespace
@@ -85,6 +110,7 @@ void SaveCustomPuzzle() {
     }
     common::Announcement("system\\savecust.wav");
     common::SpellText(name);
+    TellSolutions();
 }
 
 bool LoadCustomPuzzle() {

@@ -73,6 +73,27 @@ TEST_F(SolveForPlayerTest, SolvedPuzzleFillsEveryCellAndKeepsTheClues) {
     EXPECT_TRUE(vplat::Messages().empty());
 }
 
+TEST_F(SolveForPlayerTest, APuzzleGuessingCannotFinishIsSolvedByTheCompleteSearch) {
+    // One solution, but the techniques with single-level guessing stall on it.
+    const std::string hard = "000200800050060090007001005300000700010090080004006009500400200030000050001002007";
+    sudoku::ClearGrid();
+    for (int n = 1; n <= 81; ++n)
+        if (hard[n - 1] != '0') sudoku::SetGiven(static_cast<int16_t>(n), hard.substr(n - 1, 1));
+    ASSERT_EQ(sudoku::SolvePuzzle(), 0);
+
+    Load(hard);
+    puzzler::SolveForPlayer();
+    const std::string solved = Cells();
+    EXPECT_TRUE(Valid(solved)) << solved;
+    for (int i = 0; i < 81; ++i) {
+        if (hard[i] != '0') {
+            EXPECT_EQ(solved[i], hard[i]) << "clue of cell " << i + 1;
+        }
+    }
+    EXPECT_TRUE(vplat::Messages().empty());
+    EXPECT_EQ(sudoku::LastSolve.Hardest, sudoku::kCompleteSearch);
+}
+
 TEST_F(SolveForPlayerTest, FailureSaysSoAndCopiesWhatWasSolved) {
     // Solve once to learn the solution, then add a clue that clashes with no other clue
     // but contradicts the solution: the puzzle becomes impossible.

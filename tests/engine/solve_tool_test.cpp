@@ -90,3 +90,79 @@ TEST(SolveTool, ReportsTheHardestTechniqueAndTheGuesses) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the solve tool through the shell with the given arguments and redirections; the
+// input is a file holding `input` unless the arguments redirect it.
+ToolRun RunTool(const std::string& args, const std::string& input = "") {
+    const std::filesystem::path tool = std::filesystem::path(TAVIMO_BINARY_DIR) / "solve";
+    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-run-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ToolRun r;
+    std::string command = tool.string() + " " + args + " 2> " + (dir / "err.txt").string();
+    if (args.find('<') == std::string::npos) {
+        std::ofstream(dir / "in.txt", std::ios::binary) << input;
+        command += " < " + (dir / "in.txt").string();
+    }
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    r.status = pclose(pipe);
+    r.err = ReadAll(dir / "err.txt");
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+TEST(SolveTool, CompleteFinishesEveryPuzzleWithASolution) {
+    if (!std::filesystem::exists(std::filesystem::path(TAVIMO_BINARY_DIR) / "solve")) GTEST_SKIP();
+    // Guessing stalls on the first; the second guess solves the second; the third has no
+    // solution.
+    const ToolRun r = RunTool("--complete",
+                          "...3..5...5..1..3...7..4..12.....4...6..9......1..6..28..7..2...9..8..5...5..9..7\n"
+                          "308500000091480503040100000069030400000000030402000008520040980904000205000000000\n"
+                          "600000000007100000981006000000090560010080092806004600020009005000045000065800000\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::stringstream s(r.out);
+    std::string verdict, grid, technique, guesses;
+    s >> verdict >> grid >> technique >> guesses;
+    EXPECT_EQ(verdict, "solved");
+    EXPECT_EQ(grid.find('0'), std::string::npos) << grid;
+    EXPECT_EQ(technique, "search");
+    s >> verdict >> grid >> technique >> guesses;
+    EXPECT_EQ(verdict, "solved");
+    EXPECT_EQ(guesses, "2");
+    EXPECT_NE(technique, "search");
+    s >> verdict >> grid >> technique >> guesses;
+    EXPECT_EQ(verdict, "nosolution");
+    EXPECT_EQ(grid.size(), 81u);
+}
+
+TEST(SolveTool, FailsLoudly) {
+    if (!std::filesystem::exists(std::filesystem::path(TAVIMO_BINARY_DIR) / "solve")) GTEST_SKIP();
+    const std::string puzzle = "308500000091480503040100000069030400000000030402000008520040980904000205000000000";
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* message;
+    } const cases[] = {
+        {"an endless line", "< /dev/zero", "longer than"},
+        {"a full disk", "> /dev/full", "cannot write"},
+        {"an unknown option", "--fast", "usage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = RunTool(c.args, puzzle + "\n");
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

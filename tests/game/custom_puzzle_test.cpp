@@ -44,6 +44,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         WriteFile("system/savecust.wav", Wav(kWordMs));
+        for (const char* verdict : {"custnone", "custmany", "custunchecked"})
+            WriteFile(std::string("system/") + verdict + ".wav", Wav(kWordMs));
         for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWX"))
             WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
         WriteFile("system/initials/minus.wav", Wav(kNumberMs));
@@ -151,6 +153,64 @@ TEST_F(CustomPuzzleTest, SavesInTheSameMinuteKeepEveryPuzzle) {
     EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7.usp"), contents[0]);
     EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-2.usp"), contents[1]);
     EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-3.usp"), contents[2]);
+}
+
+const std::string kUncheckedSixteen =
+    "..1...3........4........5.7.81....8F...5..16.A.B....1DF.9B...2.C...96A2GE....3.7..3......G.A..4..2G.EF..."
+    ".....D..B..3.9.87...G....2...BF.3.G..A1.5........6C.7B..1..9.G......6E...6....471F93..2..7...E9.CA1......C"
+    ".F4..2...A876..DA.1.3......5..........8...C..";
+
+// Rows of a puzzle ("." empty) to the cells of a grid being made.
+std::vector<std::string> CellsOfRows(const std::string& rows) {
+    const int side = rows.size() == 256 ? 16 : 9;
+    std::vector<std::string> cells(rows.size() + 1, "0");
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] != '.') cells[(i % side) * side + i / side + 1] = std::string(1, rows[i]);
+    return cells;
+}
+
+TEST_F(CustomPuzzleTest, AStoredPuzzleIsToldWhenItHasNoSolutionOrSeveral) {
+    const std::string unique =
+        "...3..5...5..1..3...7..4..12.....4...6..9......1..6..28..7..2...9..8..5...5..9..7";
+    std::string clash = unique;
+    clash[1] = '3';  // a second 3 in the first row
+    // A 16x16 puzzle whose count runs past the bound: a minimal puzzle with ten clues taken
+    // away, whose second solution takes the search some seconds to find.
+    struct Case {
+        const char* name;
+        int box;
+        std::string rows;
+        const char* told;  // "" for nothing
+    } const cases[] = {
+        {"one solution", 3, unique, ""},
+        {"clashing clues", 3, clash, "system\\custnone.wav"},
+        {"no solution, no clash", 3, "12345678." + std::string(71, '.') + "9", "system\\custnone.wav"},
+        {"nothing written", 3, std::string(81, '.'), "system\\custmany.wav"},
+        {"16x16, nothing written", 4, std::string(256, '.'), "system\\custmany.wav"},
+        {"16x16, past the bound", 4, kUncheckedSixteen, "system\\custunchecked.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder() / "puzzles");
+        sudoku::BoxSize = static_cast<int16_t>(c.box);
+        NewBlankPuzzle();
+        PlayerCells = CellsOfRows(c.rows);
+        Pump(1);
+        const uint32_t since = vplat::Clock();
+        SaveCustomPuzzle();
+        const std::vector<std::string> heard = NamesSince(since);
+        std::vector<std::string> verdicts;
+        for (const auto& n : heard)
+            if (n.rfind("system\\cust", 0) == 0) verdicts.push_back(n);
+        EXPECT_EQ(verdicts, std::string(c.told).empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{c.told});
+        // Told after the name, and the puzzle is stored whatever it holds.
+        if (!verdicts.empty()) {
+            EXPECT_EQ(heard.back(), c.told);
+        }
+        EXPECT_EQ(PuzzleFiles().size(), 1u);
+        EXPECT_TRUE(vplat::Messages().empty());
+    }
 }
 
 TEST_F(CustomPuzzleTest, UnwritableFolderSaysSoAndSpellsNothing) {

@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         WriteFile("system/savecust.wav", Wav(kWordMs));
+        WriteFile("system/custmany.wav", Wav(kWordMs));  // an empty grid has many solutions
         WriteFile("system/menu/custommenu.wav", Wav(kWordMs));
         for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWX"))
             WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));

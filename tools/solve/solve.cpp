@@ -4,13 +4,23 @@
 //   solved|unsolved GRID HARDEST-TECHNIQUE GUESSES
 // GRID is row by row, "0" for cells left open. A bad line prints "error" and a message
 // naming its line number on stderr; the run goes on with the next line.
+//
+//   solve [--complete]
+// With --complete, a puzzle that the techniques and guessing leave unsolved is finished by
+// the complete search (HARDEST-TECHNIQUE is then "search"), and a puzzle without any
+// solution is answered "nosolution" instead of "unsolved".
+//
+// A line longer than any puzzle's (kMaxLine) ends the run with an error, so that an endless
+// input cannot take all memory; so does a failed read or write. The exit code is then 1.
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <string>
 
 #include "engine/sudoku.h"
 
 namespace {
+
+constexpr size_t kMaxLine = 4096;
 
 // Checks a line and sets the grid size it needs; empty string when it is fine.
 std::string CheckLine(const std::string& line, int16_t& boxSize) {
@@ -32,47 +42,97 @@ std::string CheckLine(const std::string& line, int16_t& boxSize) {
     return "";
 }
 
+// Reads one line without its end into line; false at the end of the input. A line longer
+// than kMaxLine sets tooLong and stops reading.
+bool ReadLine(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c;
+    bool any = false;
+    while ((c = std::getc(stdin)) != EOF) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() == kMaxLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "solve: %s\n", what);
+    return 1;
+}
+
 }  // namespace
 
-int main() {
-    std::ios::sync_with_stdio(false);
+int main(int argc, char** argv) {
+    bool complete = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--complete") == 0) {
+            complete = true;
+        } else {
+            std::fprintf(stderr, "usage: solve [--complete] < puzzles\n");
+            return 2;
+        }
+    }
+    static sudoku::Grid grid;  // this tool's own grid
+    static char outBuffer[1 << 16];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::string line;
     long lineNumber = 0;
-    int16_t currentBox = 0;
-    while (std::getline(std::cin, line)) {
+    bool tooLong = false;
+    while (ReadLine(line, tooLong)) {
         ++lineNumber;
+        if (tooLong) {
+            std::fprintf(stderr, "solve: line %ld: longer than %zu characters\n", lineNumber, kMaxLine);
+            std::fflush(stdout);
+            return 1;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         int16_t boxSize = 0;
         const std::string problem = CheckLine(line, boxSize);
         if (!problem.empty()) {
-            std::cout << "error\n";
-            std::cerr << "solve: line " << lineNumber << ": " << problem << "\n";
+            std::fputs("error\n", stdout);
+            std::fprintf(stderr, "solve: line %ld: %s\n", lineNumber, problem.c_str());
             continue;
         }
-        if (boxSize != currentBox) {
-            sudoku::BoxSize = boxSize;
-            sudoku::SetupGrid();
-            currentBox = boxSize;
+        if (boxSize != grid.BoxSize) {
+            grid.BoxSize = boxSize;
+            grid.SetupGrid();
         }
-        const int side = sudoku::GridSide;
-        sudoku::ClearGrid();
+        const int side = grid.GridSide;
+        grid.ClearGrid();
         // The line runs row by row; the engine numbers cells down the columns.
-        for (int i = 0; i < sudoku::CellCount; ++i) {
+        for (int i = 0; i < grid.CellCount; ++i) {
             const char c = line[i];
             if (c == '0' || c == '.') continue;
             const int x = i % side, y = i / side;
-            sudoku::SetGiven(static_cast<int16_t>(x * side + y + 1), std::string(1, c));
+            grid.SetGiven(static_cast<int16_t>(x * side + y + 1), std::string(1, c));
         }
-        const bool solved = sudoku::SolvePuzzle() != 0;
-        std::string grid(sudoku::CellCount, '0');
-        for (int i = 0; i < sudoku::CellCount; ++i) {
+        const char* verdict;
+        if (complete) {
+            const sudoku::SearchResult r = grid.SolveCompletely();
+            verdict = r == sudoku::SearchResult::Solved ? "solved " : "nosolution ";
+        } else {
+            verdict = grid.SolvePuzzle() ? "solved " : "unsolved ";
+        }
+        std::string out = verdict;
+        for (int i = 0; i < grid.CellCount; ++i) {
             const int x = i % side, y = i / side;
-            const std::string text = sudoku::CandidateText(static_cast<int16_t>(x * side + y + 1));
-            if (text.size() == 1) grid[i] = text[0];
+            const sudoku::CandidateSet c = grid.Candidates[x * side + y + 1];
+            out += c && !(c & (c - 1)) ? grid.CandidateText(static_cast<int16_t>(x * side + y + 1))[0] : '0';
         }
-        std::cout << (solved ? "solved " : "unsolved ") << grid << ' '
-                  << sudoku::TechniqueName(sudoku::LastSolve.Hardest) << ' '
-                  << sudoku::LastSolve.Guesses << '\n';
+        out += ' ';
+        out += sudoku::TechniqueName(grid.LastSolve.Hardest);
+        out += ' ';
+        out += std::to_string(grid.LastSolve.Guesses);
+        out += '\n';
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return Fail("cannot write the output");
     }
+    if (std::ferror(stdin)) return Fail("cannot read the input");
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("cannot write the output");
     return 0;
 }
