@@ -29,12 +29,13 @@ bool AdvancedMode = false;
 uint8_t DifficultyLevel = 0;
 uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
+bool RemoveNotesOnPlacing = true;
 
 namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PNOTES"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote; reading stops there.
@@ -133,7 +134,8 @@ std::string ValueText(int key) {
         case 2: return std::to_string(DifficultyLevel);
         case 3: return std::to_string(GameMode);
         case 4: return CurrentTheme;
-        default: return QuickTransitions ? "1" : "0";
+        case 5: return QuickTransitions ? "1" : "0";
+        default: return RemoveNotesOnPlacing ? "1" : "0";
     }
 }
 
@@ -241,6 +243,9 @@ void LoadSettings() {
     QuickTransitions = false;
     if (auto v = Lookup(lines, "PQUICK"))
         if (auto n = ParseInteger(*v, 0, 1)) QuickTransitions = *n == 1;
+    RemoveNotesOnPlacing = true;
+    if (auto v = Lookup(lines, "PNOTES"))
+        if (auto n = ParseInteger(*v, 0, 1)) RemoveNotesOnPlacing = *n == 1;
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

@@ -1,5 +1,5 @@
 // The five choices kept in the per-user store (application VOD070206, section "settings"),
-// and the options of the options menu beside them (a store without them reads 0).
+// and the options of the options menu beside them (each takes its default when absent).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@ extern bool AdvancedMode;        // "PADV"
 extern uint8_t DifficultyLevel;  // "PDIFL", 0..6
 extern uint8_t GameMode;         // "PMOD", 0, 1, 2 or 99
 extern std::string CurrentTheme; // "PTP", a ThemeList entry
+// Placing a symbol takes it out of the notes of its row, column and region ("PNOTES"; on
+// when absent).
+extern bool RemoveNotesOnPlacing;
 
 void LoadSettings();
 void SaveSettings();

@@ -10,6 +10,7 @@
 #include "book/puzzler.h"
 #include "book/solve_for_player.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "game/custom_puzzle.h"
@@ -47,6 +48,7 @@ bool SetUpBookGame() {
 
 // The saved game, resumed untimed; false when there is none to play (the player was told).
 bool ResumeSavedGame() {
+    ResetAids();
     LoadSavedGame();
     if (!SavedGameFlag) return false;
     puzzler::InitPuzzleBook();
@@ -66,6 +68,8 @@ bool SetUpCustomGame() {
 }  // namespace
 
 void RunGame() {
+    // A resumed game brings its own notes and history (ResumeSavedGame).
+    if (!SavedGameFlag) ResetAids();
     if (common::GameMode == kMaking) {
         NewBlankPuzzle();
     } else if (SavedGameFlag) {

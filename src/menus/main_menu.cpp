@@ -44,6 +44,8 @@ struct OptionItem {
 const OptionItem kOptionItems[] = {
     {"system\\menu\\quick", 1, [] { return static_cast<uint8_t>(common::QuickTransitions ? 1 : 0); },
      [](uint8_t v) { common::QuickTransitions = v == 1; }},
+    {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
+     [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }},
 };
 constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
 

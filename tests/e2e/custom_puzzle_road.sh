@@ -24,26 +24,6 @@ STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 # The player's folder: the data folder when the game made its own there, else the program folder.
 player_folder() { [ -d "$XDG_DATA_HOME/tavimo" ] && echo "$XDG_DATA_HOME/tavimo" || echo "$PROG"; }
 
-# Waits until the command $1 succeeds, at most $2 tenths of a second.
-wait_until() {
-    for _ in $(seq "$2"); do
-        eval "$1" && return 0
-        kill -0 "$GAME" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
-# while the menu's loop still fades in is not seen.
-quit_game() {
-    for _ in 1 2 3; do
-        press Escape 0
-        wait_end 40
-        [ "$CODE" != timeout ] && return
-    done
-}
-
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
 press F12 6         # the logo cut short; the main menu opens
 press Down 1.2

@@ -21,6 +21,7 @@
 #include "audio/playback.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "input/actions.h"
 #include "input/keyboard.h"
@@ -137,8 +138,13 @@ protected:
         for (const char* w : {"basic", "advanced", "points", "sollution", "scanning", "column", "row",
                               "region", "slidedown", "coords", "minute", "minutes", "second", "seconds",
                               "gameover", "complete", "incomplete", "yfsw", "nhs", "bell", "clock",
-                              "chime", "saved", "invfile"})
+                              "chime", "saved", "invfile", "notecue", "notemode", "symbolmode", "added",
+                              "removed", "notes", "nonotes", "noundo", "noredo", "emptycells", "hint/lastsymbol",
+                              "hint/onlyregion", "hint/onlycolumn", "hint/onlyrow", "hint/lockedbox",
+                              "hint/lockedline", "hint/subset", "hint/square", "hint/pair", "hint/forced",
+                              "hint/wrong", "hint/nothingleft", "hint/nostep"})
             WriteFile(std::string("sounds/") + w + ".wav", Wav(kWordMs));
+        for (char c : std::string("ABCDEFG")) WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
         for (int n = 1; n <= 19; ++n) WriteFile("sounds/numbers/" + std::to_string(n) + ".wav", Wav(kNumberMs));
         for (int n = 20; n <= 90; n += 10)
             WriteFile("sounds/numbers/" + std::to_string(n) + ".wav", Wav(kNumberMs));
@@ -194,6 +200,7 @@ protected:
         puzzler::PuzzleCells.assign(static_cast<size_t>(sudoku::CellCount) + 1, "");
         for (int n = 1; n <= sudoku::CellCount; ++n) puzzler::PuzzleCells[n] = std::string(1, puzzle[n - 1]);
         mainGame::PlayerCells = puzzler::PuzzleCells;
+        mainGame::ResetAids();
         mainGame::CursorX = mainGame::CursorY = 0;
         mainGame::CurrentRegion = mainGame::LastRegion = mainGame::RegionOf(0, 0);
         mainGame::GameRunning = true;

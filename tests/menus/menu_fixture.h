@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         VirtualTest::SetUp();
         const char* menus[][2] = {{"main", "7"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"},
-                                  {"yesno", "1"}, {"options", "0"}, {"quick", "1"}};
+                                  {"yesno", "1"}, {"options", "1"}, {"quick", "1"}, {"notes", "1"}};
         for (auto& m : menus) {
             const std::string dir = std::string("system/menu/") + m[0] + "/";
             WriteFile(dir + "title.wav", Mono(kTitleMs));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "input/keyboard.h"
@@ -22,6 +23,7 @@ protected:
         vplat::Reset();
         common::ResetKeyState();
         common::QuickTransitions = false;
+        common::RemoveNotesOnPlacing = true;
         sound_device::ReleaseAll();
         std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

@@ -126,6 +126,35 @@ wait_end() {
     done
 }
 
+# The player's file $1 where the game keeps it: the program folder, or the data folder.
+player_file() {
+    local folder
+    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
+        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
+    done
+    return 1
+}
+
+# Waits until the command $1 succeeds, at most $2 tenths of a second.
+wait_until() {
+    for _ in $(seq "$2"); do
+        eval "$1" && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
+# while the menu's loop still fades in is not seen.
+quit_game() {
+    for _ in 1 2 3; do
+        press Escape 0
+        wait_end 40
+        [ "$CODE" != timeout ] && return
+    done
+}
+
 # Size in bytes of file $1 (0 when missing).
 file_size() { [ -e "$1" ] && stat -c %s "$1" || echo 0; }
 
