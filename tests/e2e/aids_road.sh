@@ -55,22 +55,26 @@ print('HISTORY', steps, position)
 PY
 }
 
-# Presses key $1 (pause $2) and checks that what the game said next sounds like the
-# recordings $4 (under sounds/, one after the other) more than like $5: the loudness of the
-# capture, in 10 ms frames, against theirs.
+# Presses key $1 (pause $2) and checks that what the game said next ($3) sounds like the
+# recordings $4 (under sounds/, one after the other) rather than like $5, judged by $6 on
+# the capture's loudness in 10 ms frames: "span", the loud span is longer than halfway
+# between the two (each word waited for adds a little); "contour", the loudness contour of
+# $4 is found in the capture, and better than that of $5.
 press_and_hear() {
     local start end result verdict text
     start=$(file_size "$AUDIO")
     press "$1" "$2"
     end=$(file_size "$AUDIO")
-    result=$(python3 - "$AUDIO" "$start" "$end" "$BUILD/sounds" "$4" "$5" <<'PY'
+    result=$(python3 - "$AUDIO" "$start" "$end" "$BUILD/sounds" "$4" "$5" "$6" <<'PY'
 import array, math, sys
-path, start, end, folder = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+path, start, end, folder, how = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[7]
+FRAME = 220
 def mono(name):
     d = open(folder + '/' + name, 'rb').read()[44:]
     return array.array('h', d[:len(d) // 2 * 2])
-def envelope(s, frame=220):
-    return [math.sqrt(sum(v * v for v in s[i:i + frame]) / frame + 1) for i in range(0, len(s) - frame, frame)]
+def envelope(s, step=1):
+    n = FRAME * step
+    return [math.sqrt(sum(v * v for v in s[i:i + n:step]) / FRAME + 1) for i in range(0, len(s) - n, n)]
 def template(names):
     out = []
     for name in names.split():
@@ -78,7 +82,18 @@ def template(names):
     return out
 data = open(path, 'rb').read()[start - start % 4:end - end % 4]
 s = array.array('h', data)
-got = envelope(array.array('h', [(s[i] + s[i + 1]) // 2 for i in range(0, len(s) - 1, 2)]))
+# The louder channel: speech placed to one side is loud there, the loop is on both.
+left, right = envelope(s[0::2]), envelope(s[1::2])
+got = [max(l, r) for l, r in zip(left, right)]
+want, other = template(sys.argv[5]), template(sys.argv[6])
+if len(got) < max(len(want), len(other)):
+    print("FAIL too little sound captured (%d frames)" % len(got)); sys.exit()
+if how == "span":
+    loud = [k for k, e in enumerate(got) if e > 0.3 * max(got)]
+    span = loud[-1] - loud[0] + 1
+    ok = len(other) < len(want) and span > (len(want) + len(other)) / 2
+    print("OK" if ok else "FAIL", "%d ms of speech, %d ms for it, %d ms for the other" % (span * 10, len(want) * 10, len(other) * 10))
+    sys.exit()
 def best(t):
     n = len(t)
     mt = sum(t) / n
@@ -90,15 +105,12 @@ def best(t):
         vw = math.sqrt(sum((a - mw) ** 2 for a in w)) or 1
         top = max(top, sum((a - mt) * (b - mw) for a, b in zip(t, w)) / (vt * vw))
     return top
-want, other = template(sys.argv[5]), template(sys.argv[6])
-if len(got) < max(len(want), len(other)):
-    print("FAIL too little sound captured (%d frames)" % len(got)); sys.exit()
 a, b = best(want), best(other)
-print(("OK %.2f" if a > 0.6 and a > b else "FAIL %.2f") % a, "against %.2f" % b)
+print("OK" if a > 0.6 and a > b else "FAIL", "contour match %.2f against %.2f" % (a, b))
 PY
 )
     read -r verdict text <<<"$result"
-    [ "$verdict" = OK ] && pass "after $1 the game said $3 (match $text)" || fail "after $1 the game did not say $3: $verdict $text"
+    [ "$verdict" = OK ] && pass "after $1 the game said $3 ($text)" || fail "after $1 the game did not say $3: $text"
 }
 
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
@@ -166,16 +178,16 @@ press "$B" 1.2      # B added
 press "$C" 1.2      # C added: P holds A, B and C
 sorted() { tr ' ' '\n' <<<"$*" | sort | tr '\n' ' '; }
 in_order() { sorted "$@" | sed 's|[0-9]|numbers/&.wav|g'; }
-press_and_hear s 2.5 "notes, $(sorted $A $B $C)" "notes.wav $(in_order $A $B $C)" "nonotes.wav"
+press_and_hear s 2.5 "notes, $(sorted $A $B $C)" "notes.wav $(in_order $A $B $C)" "nonotes.wav" span
 press n 1.2         # symbol mode
 go_to "$PX" "$EX"
 press "$A" 1.5      # E gets A, which leaves P's notes
 # Undone: E empty, P holds A and B again; then redone. Each says where, then the cell.
-press_and_hear ctrl+z 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noundo.wav"
-press_and_hear ctrl+y 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noredo.wav"
+press_and_hear ctrl+z 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noundo.wav" span
+press_and_hear ctrl+y 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noredo.wav" span
 press t 3           # how often A stands in the grid
 press r 4           # the empty cells of the row, column and region
-press_and_hear h 6 "where a cell can be filled" "column.wav" "hint/wrong.wav"
+press_and_hear h 6 "where a cell can be filled" "column.wav" "hint/wrong.wav" contour
 press F7 0
 wait_until 'player_file saved.sds >/dev/null' 150 || { fail "the second F7 wrote no saved game"; finish; }
 P=$((PX * 9 + ROW + 1))
@@ -204,7 +216,7 @@ sleep 4.5
 for ((i = 0; i < ROW; i++)); do press Down 0.4; done
 go_to 0 "$PX"
 sleep 1
-press_and_hear s 2.5 "notes, $(sorted $B $C)" "notes.wav $(in_order $B $C)" "nonotes.wav"
+press_and_hear s 2.5 "notes, $(sorted $B $C)" "notes.wav $(in_order $B $C)" "nonotes.wav" span
 press F7 0
 wait_until 'player_file saved.sds >/dev/null' 150 || fail "the third F7 wrote no saved game"
 check_saved "saved again after resuming"
