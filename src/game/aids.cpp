@@ -22,8 +22,9 @@ bool NoteMode = false;
 std::vector<GridStep> History;
 size_t UndoPosition = 0;
 int32_t HintsUsed = 0;
+uint32_t GridVersion = 0;
 int16_t ToldWrongEntry = 0;
-size_t ToldWrongAt = 0;
+uint32_t ToldWrongAt = 0;
 
 namespace {
 
@@ -68,6 +69,7 @@ void Record(GridStep step) {
     History.push_back(std::move(step));
     if (History.size() > kMaxHistory) History.erase(History.begin());
     UndoPosition = History.size();
+    ++GridVersion;
 }
 
 // The cell as the step left it: where, its sound, and its notes when they changed.
@@ -175,20 +177,30 @@ void WriteCell(int16_t cell, char symbol, bool peers) {
 }
 
 void UndoStep() {
-    if (SolutionView || UndoPosition == 0) {
+    if (SolutionView) {
+        Refuse(CursorX);
+        return;
+    }
+    if (UndoPosition == 0) {
         common::PlaySoundNP("sounds\\noundo.wav", 0, true);
         return;
     }
+    ++GridVersion;
     const GridStep& step = History[--UndoPosition];
     for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c) Apply(*c, false);
     AnnounceStep(step);
 }
 
 void RedoStep() {
-    if (SolutionView || UndoPosition >= History.size()) {
+    if (SolutionView) {
+        Refuse(CursorX);
+        return;
+    }
+    if (UndoPosition >= History.size()) {
         common::PlaySoundNP("sounds\\noredo.wav", 0, true);
         return;
     }
+    ++GridVersion;
     const GridStep& step = History[UndoPosition++];
     for (const CellChange& c : step.changes) Apply(c, true);
     AnnounceStep(step);

@@ -30,18 +30,21 @@ struct GridStep {
 // be redone. A new step drops those.
 extern std::vector<GridStep> History;
 extern size_t UndoPosition;
-// More steps than this drop the oldest.
-constexpr size_t kMaxHistory = 5000;
+// More steps than this drop the oldest (so that a saved game stays well under the size the
+// reader takes).
+constexpr size_t kMaxHistory = 2000;
+// Counts every change, undo and redo of the game.
+extern uint32_t GridVersion;
 
 // Hints asked for in this game (a timed game's score pays for each).
 extern int32_t HintsUsed;
 // What a hint costs a timed game: the score falls as if this much more time had passed.
 constexpr int32_t kHintPenaltyMs = 60000;
 
-// The wrong entry the last hint told of, and the history as it stood then: the next press
-// says where while nothing has changed.
+// The wrong entry the last hint told of, and GridVersion then: the next press says where
+// while nothing has changed.
 extern int16_t ToldWrongEntry;
-extern size_t ToldWrongAt;
+extern uint32_t ToldWrongAt;
 
 // No notes, no history, symbol mode, no hints: a new game.
 void ResetAids();

@@ -171,7 +171,7 @@ void SayHint() {
         return;
     }
     const HintResult h = FindHint();
-    const size_t version = History.size() * 100003 + UndoPosition;
+    const uint32_t version = GridVersion;
     switch (h.kind) {
         case HintResult::WrongEntry:
             ++HintsUsed;

@@ -463,6 +463,22 @@ TEST_F(AidsTest, NoHintWhileMakingAPuzzleOrInTheSolution) {
     }
 }
 
+TEST_F(AidsTest, TheSolutionViewTakesNoNotesAndNoUndo) {
+    Start(Checkered(3), 4, 5);
+    Keys({k::D5});  // something to undo
+    SolutionView = true;
+    const std::pair<uint8_t, uint8_t> presses[] = {{0, k::N}, {k::LeftCtrl, k::Z}, {k::LeftCtrl, k::Y}};
+    for (const auto& [modifier, key] : presses) {
+        const uint32_t t = vplat::Clock();
+        if (modifier) Chord(modifier, key, 3000);
+        else Keys({key}, 3000);
+        EXPECT_EQ(NamesSince(t), std::vector<std::string>{Word("invalid")}) << int(key);
+    }
+    EXPECT_FALSE(NoteMode);
+    EXPECT_EQ(UndoPosition, 1u);
+    EXPECT_EQ(PlayerCells[CellIndex(4, 5)], "5");
+}
+
 // ---- saved with the game ------------------------------------------------------------------
 
 class AidsSavedTest : public AidsTest {
