@@ -34,12 +34,13 @@ uint8_t GameMode = 0;
 std::string CurrentTheme = "numbers/";
 bool HighContrast = false;
 uint8_t SpeechSpeed = 0;
+bool RemoveNotesOnPlacing = true;
 
 namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED", "PNOTES"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote: it is neither read nor rewritten (a
@@ -142,7 +143,8 @@ std::string ValueText(int key) {
         case 4: return CurrentTheme;
         case 5: return QuickTransitions ? "1" : "0";
         case 6: return HighContrast ? "1" : "0";
-        default: return std::to_string(SpeechSpeed);
+        case 7: return std::to_string(SpeechSpeed);
+        default: return RemoveNotesOnPlacing ? "1" : "0";
     }
 }
 
@@ -257,6 +259,9 @@ void LoadSettings() {
     SpeechSpeed = 0;
     if (auto v = Lookup(lines, "PSPEED"))
         if (auto n = ParseInteger(*v, 0, kSpeechSpeeds - 1)) SpeechSpeed = static_cast<uint8_t>(*n);
+    RemoveNotesOnPlacing = true;
+    if (auto v = Lookup(lines, "PNOTES"))
+        if (auto n = ParseInteger(*v, 0, 1)) RemoveNotesOnPlacing = *n == 1;
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

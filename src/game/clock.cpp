@@ -9,6 +9,7 @@
 #include "audio/speech.h"
 #include "book/checks.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "platform/platform.h"
@@ -42,8 +43,9 @@ void UpdateScore() {
     const double base = common::DifficultyLevel * 10000000.0 + 40000000.0;
     // Falls linearly from base to 0 at the time limit; rounded half to even. The pass that
     // finds the time run out comes a little past the limit: the score stays at 0 there
-    // rather than turning negative for F6 to speak.
-    const double score = base - (base / TimeLimit) * Elapsed;
+    // rather than turning negative for F6 to speak. Each hint costs the score a minute.
+    const double charged = static_cast<double>(Elapsed) + static_cast<double>(HintsUsed) * kHintPenaltyMs;
+    const double score = base - (base / TimeLimit) * charged;
     Score = std::max<int32_t>(0, static_cast<int32_t>(std::nearbyint(score)));
     ShowClockOnScreen();
 }

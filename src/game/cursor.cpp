@@ -9,6 +9,7 @@
 #include "audio/speech.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "game/saved_game.h"
@@ -54,7 +55,8 @@ void StepCellSymbol(int16_t x, int16_t y, int step) {
     for (int i = 0; i < count; ++i)
         if (!current.empty() && current[0] == kSymbolCycle[i]) position = i;
     position = (position + step + count) % count;
-    PlayerCells[n] = std::string(1, kSymbolCycle[position]);
+    // A passing symbol leaves the notes of the other cells alone.
+    WriteCell(n, kSymbolCycle[position], false);
     ShowGridOnScreen();
     SayCell(x, y, false);
 }
@@ -82,7 +84,12 @@ void SayCell(int16_t x, int16_t y, bool wait) {
 void AnnounceCursor() {
     ShowGridOnScreen();
     if (!common::AdvancedMode) AnnounceRegionChange();
-    SayCell(CursorX, CursorY, false);
+    const int16_t n = CellIndex(CursorX, CursorY);
+    const bool notes = !SolutionView && static_cast<size_t>(n) < CellNotes.size() && CellNotes[n] != 0 &&
+                       PlayerCells[n] == "0";
+    SayCell(CursorX, CursorY, notes);
+    // A cell with notes: a short cue after its sound, unless a key is already waiting.
+    if (notes && !common::TypeAhead()) common::PlaySoundNP("sounds\\notecue.wav", CellPan(CursorX), false);
 }
 
 void AnnounceRegionChange() {
@@ -100,6 +107,11 @@ void AnnounceRegionChange() {
 }
 
 void EnterSymbol(int16_t x, int16_t y) {
+    if (NoteMode && !SolutionView) {
+        ToggleNote(x, y, SymbolKey);
+        SymbolKey.clear();
+        return;
+    }
     // Letters are symbols only on 16x16.
     const bool allowed =
         !SymbolKey.empty() && (static_cast<unsigned char>(SymbolKey[0]) <= 64 || sudoku::BoxSize >= 4);
@@ -107,7 +119,7 @@ void EnterSymbol(int16_t x, int16_t y) {
     if (allowed && puzzler::PuzzleCells[n] == "0") {
         PlayFromStart(common::Beeps[2], CellPan(x), true);
         common::PauseUnlessPressed(100);
-        PlayerCells[n] = SymbolKey;
+        WriteCell(n, SymbolKey[0], true);
         SymbolKey.clear();
         AnnounceCursor();
     } else {
@@ -148,6 +160,8 @@ void HandleGameKeys() {
     }
     if (a.NextSymbol) NextCellSymbol(CursorX, CursorY);
     if (a.PreviousSymbol) PreviousCellSymbol(CursorX, CursorY);
+    if (a.Undo) UndoStep();
+    if (a.Redo) RedoStep();
     if (a.MoveDown) {
         if (CursorY < last) ++CursorY;
         else EdgeSound(CellPan(CursorX));
@@ -183,6 +197,14 @@ void HandleGameKeys() {
         common::Announcement("sounds\\points.wav");
     }
     if (a.SayTimeLeft) SayTimeLeft(TimeLimit - Elapsed);
+    if (a.ToggleNoteMode) {
+        if (SolutionView) PlayFromStart(common::InvalidSound, CellPan(CursorX), false);
+        else ToggleNoteMode();
+    }
+    if (a.SayNotes) SayNotes(CursorX, CursorY);
+    if (a.CountSymbols) SaySymbolCounts();
+    if (a.CountEmpty) SayEmptyCounts();
+    if (a.Hint) SayHint();
     if (!SymbolKey.empty()) EnterSymbol(CursorX, CursorY);
     if (a.JumpBottom) {
         CursorY = last;

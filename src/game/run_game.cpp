@@ -11,6 +11,7 @@
 #include "book/puzzler.h"
 #include "book/solve_for_player.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "game/custom_puzzle.h"
@@ -48,6 +49,7 @@ bool SetUpBookGame() {
 
 // The saved game, resumed untimed; false when there is none to play (the player was told).
 bool ResumeSavedGame() {
+    ResetAids();
     LoadSavedGame();
     if (!SavedGameFlag) return false;
     puzzler::InitPuzzleBook();
@@ -73,6 +75,8 @@ bool SetUpCustomGame() {
 
 void RunGame() {
     bool resumed = false;
+    // A resumed game brings its own notes and history (ResumeSavedGame).
+    if (!SavedGameFlag) ResetAids();
     if (common::GameMode == kMaking) {
         NewBlankPuzzle();
     } else if (SavedGameFlag) {

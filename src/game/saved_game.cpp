@@ -22,6 +22,7 @@
 #include "book/checks.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "platform/platform.h"
 
@@ -128,7 +129,161 @@ struct SavedGame {
     int16_t box = 0, side = 0, cells = 0;
     std::vector<std::string> puzzle, player;
     std::string theme;
+    // The solving aids, from the optional section after the theme.
+    std::vector<NoteSet> notes;
+    bool noteMode = false;
+    std::vector<GridStep> history;
+    size_t undoPosition = 0;
 };
+
+// The solving aids follow the theme as one optional section: a tag, the payload's length,
+// the payload scrambled with the file's offset, and a checksum of the plain payload. A
+// reader that knows nothing of it stops at the theme; a damaged one is dropped alone.
+constexpr int32_t kAidsTag = 0x53444941;  // "AIDS"
+constexpr uint8_t kAidsVersion = 1;
+
+uint32_t Checksum(const std::string& bytes) {
+    uint32_t h = 2166136261u;
+    for (char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+void Scramble(std::string& bytes, int32_t key) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) ^ static_cast<uint8_t>((key + 131 * i) >> 3));
+}
+
+// Symbol characters travel as their index in the grid's symbols, 0 for an empty cell.
+uint8_t IndexOf(char c) {
+    const size_t i = std::string(sudoku::kAllSymbols).find(c);
+    return c == '0' || i == std::string::npos ? 0 : static_cast<uint8_t>(i + 1);
+}
+
+std::string AidsSection(int32_t key) {
+    std::string payload;
+    payload += static_cast<char>(kAidsVersion);
+    payload += static_cast<char>(NoteMode ? 1 : 0);
+    PutI16(payload, sudoku::CellCount);
+    for (int n = 1; n <= sudoku::CellCount; ++n)
+        PutI16(payload, static_cast<int16_t>(static_cast<size_t>(n) < CellNotes.size() ? CellNotes[n] : 0));
+    PutI32(payload, static_cast<int32_t>(History.size()));
+    PutI32(payload, static_cast<int32_t>(UndoPosition));
+    for (const GridStep& step : History) {
+        PutI16(payload, static_cast<int16_t>(step.changes.size()));
+        for (const CellChange& c : step.changes) {
+            PutI16(payload, c.cell);
+            payload += static_cast<char>(IndexOf(c.before));
+            payload += static_cast<char>(IndexOf(c.after));
+            PutI16(payload, static_cast<int16_t>(c.notesBefore));
+            PutI16(payload, static_cast<int16_t>(c.notesAfter));
+        }
+    }
+    const uint32_t sum = Checksum(payload);
+    Scramble(payload, key);
+    std::string out;
+    PutI32(out, kAidsTag);
+    PutI32(out, static_cast<int32_t>(payload.size()));
+    out += payload;
+    PutI32(out, static_cast<int32_t>(sum));
+    return out;
+}
+
+bool AidsInUse() {
+    if (NoteMode || !History.empty()) return true;
+    return std::any_of(CellNotes.begin(), CellNotes.end(), [](NoteSet n) { return n != 0; });
+}
+
+// The grid a list of changes must find, cell by cell: false when a change does not start
+// from what the grid holds there, or touches a given.
+bool Replay(std::vector<std::string>& player, std::vector<NoteSet>& notes, const std::vector<std::string>& puzzle,
+            const GridStep& step, bool forward) {
+    auto apply = [&](const CellChange& c) {
+        const size_t n = static_cast<size_t>(c.cell);
+        if (puzzle[n] != "0") return false;
+        const char from = forward ? c.before : c.after, to = forward ? c.after : c.before;
+        const NoteSet notesFrom = forward ? c.notesBefore : c.notesAfter, notesTo = forward ? c.notesAfter : c.notesBefore;
+        if (player[n] != std::string(1, from) || notes[n] != notesFrom) return false;
+        player[n] = std::string(1, to);
+        notes[n] = notesTo;
+        return true;
+    };
+    if (forward) {
+        for (const CellChange& c : step.changes)
+            if (!apply(c)) return false;
+    } else {
+        for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c)
+            if (!apply(*c)) return false;
+    }
+    return true;
+}
+
+// The optional section into game; false (and nothing kept) for a missing or damaged one.
+bool DecodeAids(Reader& in, int32_t key, SavedGame& game) {
+    int32_t tag, length;
+    if (!in.I32(tag) || tag != kAidsTag || !in.I32(length) || length < 0 ||
+        static_cast<size_t>(length) > in.bytes.size() - in.pos)
+        return false;
+    std::string payload = in.bytes.substr(in.pos, static_cast<size_t>(length));
+    in.pos += static_cast<size_t>(length);
+    int32_t sum;
+    if (!in.I32(sum)) return false;
+    Scramble(payload, key);
+    if (Checksum(payload) != static_cast<uint32_t>(sum)) return false;
+
+    Reader p{payload};
+    uint8_t version, mode;
+    int16_t cells;
+    if (!p.U8(version) || version != kAidsVersion || !p.U8(mode) || mode > 1 || !p.I16(cells) || cells != game.cells)
+        return false;
+    const NoteSet allowed = static_cast<NoteSet>((1u << game.side) - 1);
+    std::vector<NoteSet> notes(static_cast<size_t>(cells) + 1, 0);
+    for (int n = 1; n <= cells; ++n) {
+        int16_t v;
+        if (!p.I16(v)) return false;
+        notes[static_cast<size_t>(n)] = static_cast<NoteSet>(v);
+        if (notes[static_cast<size_t>(n)] & ~allowed) return false;
+    }
+    int32_t count, position;
+    if (!p.I32(count) || !p.I32(position) || count < 0 || static_cast<size_t>(count) > kMaxHistory || position < 0 ||
+        position > count)
+        return false;
+    const std::string symbols = "0" + std::string(sudoku::kAllSymbols).substr(0, static_cast<size_t>(game.side));
+    std::vector<GridStep> history(static_cast<size_t>(count));
+    for (GridStep& step : history) {
+        int16_t changes;
+        if (!p.I16(changes) || changes < 1 || changes > 1 + 3 * game.side) return false;
+        step.changes.resize(static_cast<size_t>(changes));
+        for (CellChange& c : step.changes) {
+            uint8_t before, after;
+            int16_t notesBefore, notesAfter;
+            if (!p.I16(c.cell) || !p.U8(before) || !p.U8(after) || !p.I16(notesBefore) || !p.I16(notesAfter))
+                return false;
+            if (c.cell < 1 || c.cell > cells || before >= symbols.size() || after >= symbols.size()) return false;
+            c.before = symbols[before];
+            c.after = symbols[after];
+            c.notesBefore = static_cast<NoteSet>(notesBefore);
+            c.notesAfter = static_cast<NoteSet>(notesAfter);
+            if ((c.notesBefore | c.notesAfter) & ~allowed) return false;
+        }
+    }
+    if (p.pos != payload.size()) return false;
+    // The history must lead to the grid saved: undone back to the start and redone to its
+    // end from there, every change finds what it expects.
+    std::vector<std::string> player = game.player;
+    std::vector<NoteSet> state = notes;
+    for (size_t i = static_cast<size_t>(position); i-- > 0;)
+        if (!Replay(player, state, game.puzzle, history[i], false)) return false;
+    player = game.player;
+    state = notes;
+    for (size_t i = static_cast<size_t>(position); i < history.size(); ++i)
+        if (!Replay(player, state, game.puzzle, history[i], true)) return false;
+
+    game.notes = std::move(notes);
+    game.noteMode = mode == 1;
+    game.history = std::move(history);
+    game.undoPosition = static_cast<size_t>(position);
+    return true;
+}
 
 // False for anything that is not a whole, consistent saved game after the key field.
 bool Decode(Reader& in, SavedGame& game) {
@@ -175,10 +330,18 @@ bool Decode(Reader& in, SavedGame& game) {
     }
     // The theme names the archive entries of every sound of the game, and it goes into the
     // settings store when the game ends: only the themes we have are taken.
-    if (game.theme.empty()) return true;
-    for (const std::string& theme : common::ThemeList)
-        if (!theme.empty() && theme == game.theme) return true;
-    return false;
+    if (!game.theme.empty() &&
+        std::none_of(std::begin(common::ThemeList), std::end(common::ThemeList),
+                     [&](const std::string& theme) { return !theme.empty() && theme == game.theme; }))
+        return false;
+    // Notes and history are a bonus: the game resumes without them when they are damaged.
+    if (in.pos < in.bytes.size() && !DecodeAids(in, static_cast<int32_t>(key), game)) {
+        game.notes.clear();
+        game.history.clear();
+        game.noteMode = false;
+        game.undoPosition = 0;
+    }
+    return true;
 }
 
 void Unreadable() {
@@ -307,6 +470,8 @@ bool WriteSavedGame(std::string& error) {
     const std::string& theme = common::CurrentTheme;
     PutI32(out, key - 3 * static_cast<int32_t>(theme.size()));
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
+    // Without notes or history the file is exactly what earlier versions wrote.
+    if (AidsInUse()) out += AidsSection(key);
 
     return WriteWholeFile(common::PlayerPath(kFileName), out, true, error) == WriteResult::Written;
 }
@@ -382,6 +547,11 @@ void LoadSavedGame() {
     PlayerCells = std::move(game.player);
     common::CurrentTheme = game.theme;
     common::GameMode = 0;
+    CellNotes = game.notes;
+    CellNotes.resize(static_cast<size_t>(game.cells) + 1, 0);
+    NoteMode = game.noteMode;
+    History = std::move(game.history);
+    UndoPosition = game.undoPosition;
     // The file stays until the game ends or is saved again: a crash or a close while the
     // resumed game is played loses nothing.
 }

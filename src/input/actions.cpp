@@ -73,11 +73,18 @@ void PollActions() {
         a.SayRegion = KeyPressed(k::Insert, k::U);
         a.SayScore = KeyPressed(k::F6, k::None);
         a.SayTimeLeft = KeyPressed(k::F5, k::None);
+        a.ToggleNoteMode = KeyPressed(k::N, k::None);
+        a.SayNotes = KeyPressed(k::S, k::None);
+        a.CountSymbols = KeyPressed(k::T, k::None);
+        a.CountEmpty = KeyPressed(k::R, k::None);
+        a.Hint = KeyPressed(k::H, k::None);
         PollSymbolKeys();
     }
     if (ctrl) {
         a.NextSymbol = KeyPressed(k::Down, k::K);
         a.PreviousSymbol = KeyPressed(k::Up, k::I);
+        a.Undo = KeyPressed(k::Z, k::None);
+        a.Redo = KeyPressed(k::Y, k::None);
     }
     if (alt) {
         a.JumpBottom = KeyPressed(k::Down, k::K);

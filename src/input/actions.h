@@ -31,6 +31,14 @@ struct GameActionsRecord {
     bool JumpLeft = false;        // Alt with Left or J
     bool JumpRight = false;       // Alt with Right or L
     bool JumpTop = false;         // Alt with Up or I
+    // The solving aids.
+    bool ToggleNoteMode = false;  // N
+    bool SayNotes = false;        // S
+    bool CountSymbols = false;    // T
+    bool CountEmpty = false;      // R
+    bool Hint = false;            // H
+    bool Undo = false;            // Ctrl with Z
+    bool Redo = false;            // Ctrl with Y
 };
 
 extern GameActionsRecord GameActions;

@@ -36,6 +36,8 @@ const OptionItem kOptionItems[] = {
     {"system\\menu\\speed", common::kSpeechSpeeds - 1,
      [] { return static_cast<uint8_t>(common::SpeechSpeed < common::kSpeechSpeeds ? common::SpeechSpeed : 0); },
      [](uint8_t v) { common::SpeechSpeed = v; }, true},
+    {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
+     [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }, false},
 };
 constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
 

@@ -24,16 +24,6 @@ STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 # The player's folder: the data folder when the game made its own there, else the program folder.
 player_folder() { [ -d "$XDG_DATA_HOME/tavimo" ] && echo "$XDG_DATA_HOME/tavimo" || echo "$PROG"; }
 
-# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
-# while the menu's loop still fades in is not seen.
-quit_game() {
-    for _ in 1 2 3; do
-        press Escape 0
-        wait_end 40
-        [ "$CODE" != timeout ] && return
-    done
-}
-
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
 press F12 6         # the logo cut short; the main menu opens
 press Down 1.2

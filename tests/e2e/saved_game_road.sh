@@ -30,16 +30,6 @@ wait_for_file() {
     return 1
 }
 
-# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
-# while the menu's loop still fades in is not seen.
-quit_game() {
-    for _ in 1 2 3; do
-        press Escape 0
-        wait_end 40
-        [ "$CODE" != timeout ] && return
-    done
-}
-
 # The entries typed in the timed game: column x of the top row gets the xth symbol key.
 TYPED="A1G5B9C3"
 
@@ -68,7 +58,10 @@ if wait_for_file saved.sds yes; then
     SAVED=$(player_file saved.sds)
     cp "$SAVED" "$WORK/saved.copy"
     SIZE=$(file_size "$SAVED")
-    [ "$SIZE" = 2115 ] && pass "F7 wrote the saved game, 2115 bytes" || fail "the saved game has $SIZE bytes, not 2115"
+    # The game's 2115 bytes, then the section of the undo history of the entries.
+    TAG=$(tail -c +2116 "$SAVED" | head -c 4)
+    [ "$SIZE" -gt 2115 ] && [ "$TAG" = AIDS ] && pass "F7 wrote the saved game, 2115 bytes and the history" ||
+        fail "the saved game has $SIZE bytes and \"$TAG\" after byte 2115"
 else
     fail "F7 wrote no saved game"
 fi

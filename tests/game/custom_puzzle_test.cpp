@@ -309,7 +309,10 @@ TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
     sudoku::BoxSize = 3;
     RunWith({{3500, k::Down}, {4500, k::D7}, {6000, k::F7}});
     ASSERT_TRUE(fs::exists(Folder() / "saved.sds"));
-    EXPECT_EQ(fs::file_size(Folder() / "saved.sds"), 715u);
+    // The game's 715 bytes, then the section of the undo history, which holds the 7.
+    const std::string file = ReadText(Folder() / "saved.sds");
+    ASSERT_GT(file.size(), 719u);
+    EXPECT_EQ(file.substr(715, 4), "AIDS");
     EXPECT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
     std::string cells(81, '0');
     cells[1] = '7';

@@ -21,6 +21,7 @@
 #include "audio/playback.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
+#include "game/aids.h"
 #include "game/game.h"
 #include "input/actions.h"
 #include "input/keyboard.h"
@@ -142,8 +143,13 @@ protected:
         for (const char* w : {"basic", "advanced", "points", "sollution", "scanning", "column", "row",
                               "region", "slidedown", "coords", "minute", "minutes", "second", "seconds",
                               "gameover", "complete", "incomplete", "yfsw", "nhs", "bell", "clock",
-                              "chime", "saved", "invfile"})
+                              "chime", "saved", "invfile", "notecue", "notemode", "symbolmode", "added",
+                              "removed", "notes", "nonotes", "noundo", "noredo", "emptycells", "hint/lastsymbol",
+                              "hint/onlyregion", "hint/onlycolumn", "hint/onlyrow", "hint/lockedbox",
+                              "hint/lockedline", "hint/subset", "hint/square", "hint/pair", "hint/forced",
+                              "hint/wrong", "hint/nothingleft", "hint/nostep"})
             WriteFile(std::string("sounds/") + w + ".wav", Wav(kWordMs));
+        for (char c : std::string("ABCDEFG")) WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
         for (int n = 1; n <= 19; ++n) WriteFile("sounds/numbers/" + std::to_string(n) + ".wav", Wav(kNumberMs));
         for (int n = 20; n <= 90; n += 10)
             WriteFile("sounds/numbers/" + std::to_string(n) + ".wav", Wav(kNumberMs));
@@ -153,7 +159,7 @@ protected:
         WriteFile("system/menu/seagull1.wav", Wav(kWordMs));
         WriteFile("system/menu/menuloop.wav", Wav(kLoopMs, 2));
         WriteFile("system/menu/tavimo.wav", Wav(kWordMs));
-        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}, {"options", 2}, {"quick", 2}, {"contrast", 2}};
+        const std::pair<const char*, int> menus[] = {{"main", 8}, {"grid", 2}, {"diff", 7}, {"mode", 3}, {"yesno", 2}, {"options", 4}, {"quick", 2}, {"contrast", 2}, {"speed", 4}, {"notes", 2}};
         for (const auto& [menu, items] : menus) {
             WriteFile(std::string("system/menu/") + menu + "/title.wav", Wav(kWordMs));
             for (int i = 0; i < items; ++i)
@@ -199,6 +205,7 @@ protected:
         puzzler::PuzzleCells.assign(static_cast<size_t>(sudoku::CellCount) + 1, "");
         for (int n = 1; n <= sudoku::CellCount; ++n) puzzler::PuzzleCells[n] = std::string(1, puzzle[n - 1]);
         mainGame::PlayerCells = puzzler::PuzzleCells;
+        mainGame::ResetAids();
         mainGame::CursorX = mainGame::CursorY = 0;
         mainGame::CurrentRegion = mainGame::LastRegion = mainGame::RegionOf(0, 0);
         mainGame::GameRunning = true;

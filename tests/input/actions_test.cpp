@@ -48,6 +48,13 @@ const NamedFlag kFlags[] = {
     {"JumpLeft", &GameActionsRecord::JumpLeft},
     {"JumpRight", &GameActionsRecord::JumpRight},
     {"JumpTop", &GameActionsRecord::JumpTop},
+    {"ToggleNoteMode", &GameActionsRecord::ToggleNoteMode},
+    {"SayNotes", &GameActionsRecord::SayNotes},
+    {"CountSymbols", &GameActionsRecord::CountSymbols},
+    {"CountEmpty", &GameActionsRecord::CountEmpty},
+    {"Hint", &GameActionsRecord::Hint},
+    {"Undo", &GameActionsRecord::Undo},
+    {"Redo", &GameActionsRecord::Redo},
 };
 
 // The names of the flags set by the last poll, plus the symbol as "sym:X".
@@ -109,6 +116,15 @@ TEST_F(ActionsTest, EveryKeyOfTheTableSetsItsActionAndNothingElse) {
         {{k::LeftAlt, k::Left}, {"JumpLeft"}},   {{k::RightAlt, k::J}, {"JumpLeft"}},
         {{k::LeftAlt, k::Right}, {"JumpRight"}}, {{k::LeftAlt, k::L}, {"JumpRight"}},
         {{k::LeftAlt, k::Up}, {"JumpTop"}},      {{k::RightAlt, k::I}, {"JumpTop"}},
+        {{k::N}, {"ToggleNoteMode"}},            {{k::S}, {"SayNotes"}},
+        {{k::T}, {"CountSymbols"}},              {{k::R}, {"CountEmpty"}},
+        {{k::H}, {"Hint"}},
+        {{k::LeftCtrl, k::Z}, {"Undo"}},         {{k::RightCtrl, k::Z}, {"Undo"}},
+        {{k::LeftCtrl, k::Y}, {"Redo"}},         {{k::RightCtrl, k::Y}, {"Redo"}},
+        // The aids' letters alone are no undo, and with Ctrl or Alt no aid.
+        {{k::Z}, {}},                            {{k::Y}, {}},
+        {{k::LeftCtrl, k::N}, {}},               {{k::LeftAlt, k::H}, {}},
+        {{k::LeftAlt, k::Z}, {}},
         // Modifiers keep the plain actions and the symbols out.
         {{k::LeftCtrl, k::Left}, {}},            {{k::LeftCtrl, k::Escape}, {}},
         {{k::LeftAlt, k::D5}, {}},               {{k::RightCtrl, k::A}, {}},

@@ -334,4 +334,25 @@ TEST_F(MainMenuTest, QuickTransitionsChosenInTheOptionsMenuAreKeptAtOnceAndShort
     common::QuickTransitions = false;
 }
 
+TEST_F(MainMenuTest, RemovingNotesWhenPlacingIsOnWithoutAStoredValueAndTurnedOffInTheOptionsMenu) {
+    WriteStore("PMOD=1\n");
+    common::LoadSettings();
+    EXPECT_TRUE(common::RemoveNotesOnPlacing) << "a store without the key reads on";
+    // Up twice: quit, then options; Up to the notes option (the last); it opens on On, Up
+    // to Off.
+    Script({Up, Up, Enter, Up, Enter, Up, Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_FALSE(common::RemoveNotesOnPlacing);
+    const Names spoken = Spoken();
+    EXPECT_EQ(Count(spoken, "system/menu/notes/title.wav"), 1);
+    EXPECT_EQ(Count(spoken, "system/menu/notes/item1.wav"), 1) << "opens on the current value";
+    std::ifstream in(common::SettingsPath());
+    const std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(store.find("PNOTES=0"), std::string::npos) << store;
+    common::RemoveNotesOnPlacing = true;
+    common::LoadSettings();
+    EXPECT_FALSE(common::RemoveNotesOnPlacing) << "read back from the store";
+    common::RemoveNotesOnPlacing = true;
+}
+
 }  // namespace

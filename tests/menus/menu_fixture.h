@@ -44,8 +44,8 @@ protected:
     void SetUp() override {
         VirtualTest::SetUp();
         const char* menus[][2] = {{"main", "7"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"},
-                                  {"yesno", "1"}, {"options", "2"}, {"quick", "1"}, {"contrast", "1"},
-                                  {"speed", "3"}};
+                                  {"yesno", "1"}, {"options", "3"}, {"quick", "1"}, {"contrast", "1"},
+                                  {"speed", "3"}, {"notes", "1"}};
         for (auto& m : menus) {
             const std::string dir = std::string("system/menu/") + m[0] + "/";
             WriteFile(dir + "title.wav", Mono(kTitleMs));

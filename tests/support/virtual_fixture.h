@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/settings.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
@@ -25,6 +26,7 @@ protected:
         common::QuickTransitions = false;
         common::ResetFailures();
         common::ActiveLoop = 0;
+        common::RemoveNotesOnPlacing = true;
         sound_device::ReleaseAll();
         std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

@@ -164,6 +164,16 @@ quit_from_main_menu() {
     done
 }
 
+# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
+# while the menu's loop still fades in is not seen.
+quit_game() {
+    for _ in 1 2 3; do
+        press Escape 0
+        wait_end 40
+        [ "$CODE" != timeout ] && return
+    done
+}
+
 # Size in bytes of file $1 (0 when missing).
 file_size() { [ -e "$1" ] && stat -c %s "$1" || echo 0; }
 
