@@ -118,8 +118,10 @@ press Down 1.2
 press Down 1.2
 press Down 1.2
 press Return 0      # resume
-wait_for_file saved.sds no && pass "resuming removed the saved game" || fail "the saved game is still there after resuming"
 sleep 4             # the game's loop fades in
+# Kept while the resumed game is played: a crash now would lose nothing.
+player_file saved.sds >/dev/null && pass "the saved game stays while it is played" ||
+    fail "resuming removed the saved game"
 # An entry in that empty cell: "C".
 if [ -n "$RESUME_AT" ]; then
     read -r X Y <<<"$RESUME_AT"
@@ -136,6 +138,8 @@ press Return 0
 # The settings are written anew as the game ends; then its loop fades out and the main
 # menu's fades in.
 wait_until '[ "$(stat -c %i "$STORE" 2>/dev/null)" != "$BEFORE" ]' 100 || fail "the game did not end after \"no\""
+wait_for_file saved.sds no && pass "the saved game went when the resumed game ended" ||
+    fail "the saved game is still there after the resumed game ended"
 sleep 7.5
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
