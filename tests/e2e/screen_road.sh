@@ -70,8 +70,12 @@ done
 sleep 9
 press Up 1          # quit,
 press Up 1.2        # the options
-press Return 2.5    # high contrast
-press Return 3      # chosen: on
+press Return 2.5    # the options menu: quick transitions first
+press Down 1.2      # high contrast
+press Return 2.5    # its choices, on the current one: off
+press Down 1.2      # on
+press Return 2      # chosen; the options menu again
+press Escape 3      # back in the main menu
 grep -qx 'PCONTRAST=1' "$XDG_CONFIG_HOME/VOD070206/settings.ini" && pass "high contrast stored" \
     || fail "no PCONTRAST=1 in the settings"
 start_making

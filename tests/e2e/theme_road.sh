@@ -53,6 +53,8 @@ wait_end 100
 BEFORE=$(stat -c %i "$STORE" 2>/dev/null || echo none)
 start_game "$PROG/tavimo" "$WORK/audio2.raw" || { fail "no game window after the restart"; finish; }
 press F12 6
+# The game in play at the SIGTERM was kept: the main menu says so first; a key ends that.
+press space 2
 start_a_game "$BEFORE" || fail "the second game did not write the settings"
 grep -qx 'PTP=lab/' "$STORE" && pass "the theme survived the restart" ||
     fail "stored after the restart: $(grep PTP "$STORE" 2>/dev/null)"
