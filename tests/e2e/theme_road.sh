@@ -53,7 +53,11 @@ wait_end 100
 BEFORE=$(stat -c %i "$STORE" 2>/dev/null || echo none)
 start_game "$PROG/tavimo" "$WORK/audio2.raw" || { fail "no game window after the restart"; finish; }
 press F12 6
-# The game in play at the SIGTERM was kept: the main menu says so first; a key ends that.
+# The game in play at the SIGTERM was kept: the main menu says so first (logged as it
+# begins); a key ends the message.
+wait_until 'grep -q "closed during play\|in play when the program was closed" "$XDG_DATA_HOME/tavimo/errors.log" 2>/dev/null' 150 ||
+    fail "the kept game was not told"
+sleep 0.5
 press space 2
 start_a_game "$BEFORE" || fail "the second game did not write the settings"
 grep -qx 'PTP=lab/' "$STORE" && pass "the theme survived the restart" ||
