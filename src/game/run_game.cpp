@@ -138,7 +138,12 @@ void PlayGame() {
     AnnounceCursor();
     do {
         // Asleep until a key, or the next chime or the end of the time in a timed game.
-        if (timed) platform::WakeBy(NextClockEvent());
+        if (timed) {
+            platform::WakeBy(NextClockEvent());
+            // The window's clock shows whole seconds.
+            const uint32_t elapsed = platform::TickCount() - static_cast<uint32_t>(StartTick);
+            platform::WakeBy(static_cast<uint32_t>(StartTick) + (elapsed / 1000 + 1) * 1000);
+        }
         common::WaitForKeys();
         if (timed) {
             ClockTick();

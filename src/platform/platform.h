@@ -35,7 +35,7 @@ void PumpMessages();
 void WakeBy(uint32_t tick);
 // Serves the window's queue without sleeping (long computations keep the window alive).
 void ServeMessages();
-inline constexpr uint32_t kLongestSleep = 100;
+inline constexpr uint32_t kLongestSleep = 250;
 
 // Milliseconds since some fixed point; wraps around like a 32-bit counter.
 uint32_t TickCount();
