@@ -204,15 +204,7 @@ void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampl
     sound_device::SetPan(common::CurrentSound, pan);
     if (wait && common::TypeAhead()) return;  // already typed past
     sound_device::Play(common::CurrentSound, false);
-    if (!wait) return;
-    // F12 skips the sound (and is taken); any other press cuts it and stays waiting.
-    while (sound_device::GetStatus(common::CurrentSound) == sound_device::kStatusPlaying) {
-        if (common::TakePress(common::keys::F12) || common::TypeAhead()) {
-            sound_device::Stop(common::CurrentSound);
-            break;
-        }
-        platform::PumpMessages();
-    }
+    if (wait) common::WaitWhilePlaying(common::CurrentSound, false);
 }
 
 void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, int32_t sampleRate,
@@ -238,18 +230,7 @@ void AnnouncePakSound(const std::string& name) {
     if (!BuildBuffer(common::CurrentSound, index, data, 22050, 1, "AnnouncePakSound")) return;
     sound_device::SetVolume(common::CurrentSound, sound_device::kVolumeFull);
     sound_device::Play(common::CurrentSound, false);
-    while (sound_device::GetStatus(common::CurrentSound) == sound_device::kStatusPlaying) {
-        if (common::TakePress(common::keys::F12)) {
-            sound_device::Stop(common::CurrentSound);
-            return;
-        }
-        if (common::TypeAhead()) {
-            sound_device::Stop(common::CurrentSound);
-            common::SoundInterrupted = true;
-            return;
-        }
-        platform::PumpMessages();
-    }
+    common::SoundInterrupted = common::WaitWhilePlaying(common::CurrentSound, false);
 }
 
 int CheckThemeEntries() {

@@ -35,25 +35,6 @@ constexpr const char* kReportRequest =
 
 std::mt19937 g_random(1);
 
-// Waits while buffer plays, asleep until a key or the sound's end. F12 skips it and is
-// taken; any other press cuts it and stays for the loop that acts on it (type-ahead). True
-// when a press other than F12 cut it.
-bool WaitWhilePlaying(SoundBuffer buffer, bool loopsToo) {
-    for (;;) {
-        const int32_t status = sound_device::GetStatus(buffer);
-        if (loopsToo ? status == 0 : status != sound_device::kStatusPlaying) return false;
-        if (TakePress(keys::F12)) {
-            sound_device::Stop(buffer);
-            return false;
-        }
-        if (TypeAhead()) {
-            sound_device::Stop(buffer);
-            return true;
-        }
-        platform::PumpMessages();
-    }
-}
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -197,6 +178,22 @@ void Announcement(const std::string& file) {
     SoundInterrupted = WaitWhilePlaying(sound, true);
     sound_device::Stop(sound);
     sound_device::Release(sound);
+}
+
+bool WaitWhilePlaying(SoundBuffer buffer, bool loopsToo) {
+    for (;;) {
+        const int32_t status = sound_device::GetStatus(buffer);
+        if (loopsToo ? status == 0 : status != sound_device::kStatusPlaying) return false;
+        if (TakePress(keys::F12)) {
+            sound_device::Stop(buffer);
+            return false;
+        }
+        if (TypeAhead()) {
+            sound_device::Stop(buffer);
+            return true;
+        }
+        platform::PumpMessages();
+    }
 }
 
 void WaitForSound(SoundBuffer buffer) { WaitWhilePlaying(buffer, true); }

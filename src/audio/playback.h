@@ -38,6 +38,10 @@ void LoadThemeList();
 void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file);
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait);
 void Announcement(const std::string& file);
+// Waits while buffer plays (played once; with loopsToo, looping too), asleep until a key or
+// the sound's end. F12 skips it and is taken; any other press cuts it and stays for the
+// loop that acts on it (type-ahead). True when a press other than F12 cut it.
+bool WaitWhilePlaying(SoundBuffer buffer, bool loopsToo);
 // Waits for the sound's end; F12 skips it, any other press cuts it and stays waiting.
 void WaitForSound(SoundBuffer buffer);
 // Pause that a press (other than F12) ends early, leaving the press waiting; true then.
