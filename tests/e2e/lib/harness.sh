@@ -67,7 +67,11 @@ make_program_folder() {
 start_display() {
     mkdir -p "$WORK/config" "$WORK/data" "$WORK/run"
     chmod 700 "$WORK/run"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    # XVFB_FONTS=none: the server's built-in fonts only (where SDL's message boxes cannot
+    # show); otherwise the X fonts installed (xfonts-base), where they really show.
+    local fonts=()
+    [ "${XVFB_FONTS:-}" = none ] && fonts=(-fp built-ins)
+    Xvfb -displayfd 3 -nolisten tcp -noreset "${fonts[@]}" -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
     for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
     [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
@@ -112,13 +116,9 @@ press() {
     sleep "$2"
 }
 
-# The player's file $1 where the game keeps it: the data folder, or the program folder when it is writable.
+# The player's file $1 where the game keeps it, the per-user data folder; fails when missing.
 player_file() {
-    local folder
-    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
-        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
-    done
-    return 1
+    [ -e "$XDG_DATA_HOME/tavimo/$1" ] && echo "$XDG_DATA_HOME/tavimo/$1"
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
