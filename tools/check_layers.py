@@ -13,12 +13,19 @@ import sys
 
 # Lowest first. input sits below audio: every sound wait is cut by a key, and the keyboard
 # needs nothing from the sound.
-LAYERS = ["engine", "common", "platform", "input", "audio", "settings", "book", "game",
+LAYERS = ["engine", "common", "platform", "input", "audio", "store", "book", "game",
           "menus", "app", "main", "virtual-platform"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 
 # Includes allowed against the order, each with the reason it still stands.
+# The player's files are being reworked on another branch; they join store/ once that lands.
+PLAYER_FILES = "app/player_files.h"
 WAIVERS = {
+    ("book/checks.cpp", PLAYER_FILES),
+    ("game/custom_puzzle.cpp", PLAYER_FILES),
+    ("game/saved_game.cpp", PLAYER_FILES),
+    ("menus/custom_menu.cpp", PLAYER_FILES),
+    ("menus/main_menu.cpp", PLAYER_FILES),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

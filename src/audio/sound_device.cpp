@@ -295,7 +295,9 @@ void SetFormat(Slot& s) {
 
 bool Open(Error& err) {
     std::string why;
-    if (platform::OpenAudio(why)) return true;
+    // A sound that ends wakes the pump asleep until it is over.
+    SetEndHook(platform::WakeFromAudio);
+    if (platform::OpenAudio(Mix, why)) return true;
     return Fail(err, kErrBadArgument, why.empty() ? "No sound device" : why);
 }
 

@@ -8,7 +8,6 @@
 #include "audio/playback.h"
 #include "book/ini_control.h"
 #include "engine/sudoku.h"
-#include "game/game.h"
 #include "platform/platform.h"
 
 namespace puzzler {
@@ -187,7 +186,6 @@ std::string ScramblePuzzle(const std::string& text) {
 void NewBookGame(uint8_t level) {
     common::Randomize(platform::RandomSeed());
     PuzzleCells.assign(sudoku::CellCount + 1, "");
-    mainGame::PlayerCells.assign(sudoku::CellCount + 1, "");
     std::string text = GetBookPuzzle(level);
     if (text.empty()) return;
     text = ScramblePuzzle(text);

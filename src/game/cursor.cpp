@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "platform/pause.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/speech.h"

@@ -37,7 +37,11 @@ extern sound_device::SoundBuffer ClockSound;
 extern sound_device::SoundBuffer ChimeSound;
 
 // ---- running a game --------------------------------------------------------------
-void RunGame();
+// A yes/no question put to the player (true for yes): the menus' own, given by whoever
+// runs the game, so the game asks it without knowing the menus.
+using YesNoQuestion = bool (*)();
+// ask: to hear the solution of a game lost, to try storing a made puzzle again.
+void RunGame(YesNoQuestion ask);
 void PlayGame();
 void ShowSolution();
 
@@ -71,3 +75,12 @@ void EndTimedGame();
 void EndUntimedGame();
 
 }  // namespace mainGame
+
+namespace common {
+// The book's checks (book/checks.h) over the player's grid, mainGame::PlayerCells at
+// sudoku::BoxSize.
+bool RowsComplete();
+bool ColumnsComplete();
+bool BoxesComplete();
+bool CheckSolution();
+}  // namespace common

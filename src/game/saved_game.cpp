@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/player_files.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/checks.h"

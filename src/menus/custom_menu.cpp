@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/player_files.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
@@ -30,13 +29,13 @@ std::string Stem(const std::string& file) { return file.size() >= 4 ? file.subst
 void CustomPuzzleMenu() {
     using namespace common;
     mainGame::CustomPuzzleFile = "";
-    if (!FileExists("*.usp", PlayerPath("puzzles"))) {
+    const std::vector<std::string> listed = MatchingFiles("*.usp", PlayerPath("puzzles"));
+    if (listed.empty()) {
         sound_device::SetPosition(InvalidSound, 0);
         sound_device::SetPan(InvalidSound, 0);
         sound_device::Play(InvalidSound, false);
         return;
     }
-    const std::vector<std::string>& listed = app::flbMain.Entries;
     const std::vector<std::string> files(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(
                                                                               std::min(listed.size(), kMaxItems)));
     const uint8_t last = static_cast<uint8_t>(files.size() - 1);

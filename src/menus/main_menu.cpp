@@ -2,9 +2,8 @@
 // stereo demonstration, the options and the yes/no question after a game.
 #include <string>
 
-#include "app/app.h"
 #include "app/player_files.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -77,7 +76,7 @@ void ChooseGameMode() {
 
 }  // namespace
 
-void MainMenu() {
+MainMenuRequest MainMenu() {
     common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
     // A key pressed here ends the opening at once; the menu then acts on it.
     if (!common::QuickTransitions) common::PauseUnlessPressed(1000);
@@ -90,6 +89,7 @@ void MainMenu() {
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");
 
+    MainMenuRequest request = MainMenuRequest::Play;
     bool stay = true;
     while (stay) {
         switch (RunMenu("system\\menu\\main", kQuit, kStartGame)) {
@@ -125,12 +125,13 @@ void MainMenu() {
             case kQuit:
             case kCancel:
             default:
-                app::QuitRequested = true;
+                request = MainMenuRequest::Quit;
                 stay = false;
                 break;
         }
     }
     common::FadeOut(common::MenuLoop);
+    return request;
 }
 
 void ThemeMenu() {

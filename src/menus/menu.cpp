@@ -2,8 +2,9 @@
 // and the seagulls.
 #include "menus/menu.h"
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "platform/pause.h"
+#include "common/version.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "audio/speech.h"
@@ -118,11 +119,11 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
         if (KeyPressed(keys::H, keys::None)) SayNumber(HighScore);
         if (KeyPressed(keys::V, keys::None)) {
             DuckMenuLoop();
-            SayNumber(app::kVersionMajor);
+            SayNumber(common::kVersionMajor);
             Announcement("sounds\\numbers\\point.wav");
-            SayNumber(app::kVersionMinor);
+            SayNumber(common::kVersionMinor);
             Announcement("sounds\\numbers\\point.wav");
-            SayNumber(app::kVersionRevision);
+            SayNumber(common::kVersionRevision);
             RestoreMenuLoop();
         }
     }

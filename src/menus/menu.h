@@ -13,7 +13,9 @@ void DuckMenuLoop();
 void RestoreMenuLoop();
 void PlayAmbientSounds();
 
-void MainMenu();
+// What the main menu asks of the caller: a game (set up by the choices made), or the end.
+enum class MainMenuRequest { Play, Quit };
+MainMenuRequest MainMenu();
 void ThemeMenu();
 void StereoDemo();
 void OptionsMenu();

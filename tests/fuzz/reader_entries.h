@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../support/wav.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "book/puzzler.h"

@@ -39,7 +39,7 @@ protected:
     static void RunWith(const std::vector<std::pair<uint32_t, uint8_t>>& taps) {
         const uint32_t start = vplat::Clock();
         for (const auto& [at, key] : taps) vplat::Tap(key, start + at);
-        RunGame();
+        RunGame(menu::AskYesNo);
         SettleKeys();
     }
 };

@@ -298,7 +298,7 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     sudoku::BoxSize = 4;
     uint32_t start = vplat::Clock();
     vplat::Tap(k::F7, start + 3500);
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
     std::vector<std::string> heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\saved.wav"), 1);
@@ -311,16 +311,16 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     // The main menu resumes it whatever size and mode were chosen since.
     sudoku::BoxSize = 3;
     ScriptResume(vplat::Clock() + 5000);
-    menu::MainMenu();
+    const menu::MainMenuRequest request = menu::MainMenu();
     SettleKeys();
     ASSERT_TRUE(SavedGameFlag);
-    ASSERT_FALSE(app::QuitRequested);
+    ASSERT_EQ(request, menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
 
     start = vplat::Clock();
     vplat::Tap(k::Escape, start + 3500);
     vplat::Tap(k::Escape, start + 9000);  // no to the solution
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
     EXPECT_EQ(sudoku::BoxSize, 4);
     EXPECT_EQ(common::GameMode, 0);
@@ -340,11 +340,10 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     start = vplat::Clock();
     ScriptResume(start + 5000);
     vplat::Tap(k::Escape, start + 11000);
-    menu::MainMenu();
+    const menu::MainMenuRequest second = menu::MainMenu();
     SettleKeys();
     EXPECT_FALSE(SavedGameFlag);
-    EXPECT_TRUE(app::QuitRequested);
-    app::QuitRequested = false;
+    EXPECT_EQ(second, menu::MainMenuRequest::Quit);
     heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\invalid.wav"), 1);
 }

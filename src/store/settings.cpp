@@ -1,7 +1,7 @@
 // The per-user settings store: an INI text file under the user's configuration folder.
 // Only the five keys of section [settings] are ours; every other line of the file is kept
 // as it was, so a hand edit or another section survives our writes.
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -26,15 +26,6 @@
 #include "platform/platform.h"
 
 namespace common {
-
-int32_t HighScore = 0;
-bool AdvancedMode = false;
-uint8_t DifficultyLevel = 0;
-uint8_t GameMode = 0;
-std::string CurrentTheme = "numbers/";
-bool HighContrast = false;
-uint8_t SpeechSpeed = 0;
-bool RemoveNotesOnPlacing = true;
 
 namespace {
 
