@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "engine/sudoku.h"
 #include "solution_counter.h"
 
@@ -376,11 +377,10 @@ int MakeBook(uint64_t seed, const std::string& out, int count9, int count16, int
         int key = 1;
         for (const auto& e : sections[name].entries) book << key++ << "=" << ToBookText(e.puzzle) << "\r\n";
     }
-    std::ofstream file(out, std::ios::binary);
-    file << book.str();
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "makebook: cannot write %s\n", out.c_str());
+    // A failed run never leaves half a book.
+    std::string error;
+    if (common::WriteWholeFile(out, book.str(), true, error, 0644) != common::WriteResult::Written) {
+        std::fprintf(stderr, "makebook: cannot write %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
