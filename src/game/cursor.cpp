@@ -184,7 +184,7 @@ void HandleGameKeys() {
     }
     if (a.EndGame) GameRunning = false;
     if (a.Save && !SolutionView && SaveGame()) {
-        SavedGameFlag = true;
+        SavedGameStatus = SavedGameState::KeptInPlay;
         GameRunning = false;
     }
     if (a.ScanColumn) ScanColumn(CursorX);

@@ -11,7 +11,13 @@ namespace mainGame {
 
 // Set by the menus for the next RunGame.
 extern std::string CustomPuzzleFile;  // a file in "puzzles", "" for none
-extern bool SavedGameFlag;            // resume the saved game; set by F7 during play
+// What the saved game means for the game about to run, or running.
+enum class SavedGameState {
+    None,
+    ResumeAsked,  // the main menu chose it: RunGame resumes it
+    KeptInPlay,   // F7 saved the game in play and ended it: no end of game follows
+};
+extern SavedGameState SavedGameStatus;
 
 // The player's grid, indexed 0..CellCount by cell number (element 0 is no cell): a symbol
 // or "0" for an empty cell. Starts as a copy of the puzzle.

@@ -9,7 +9,7 @@
 namespace mainGame {
 
 std::string CustomPuzzleFile;
-bool SavedGameFlag = false;
+SavedGameState SavedGameStatus = SavedGameState::None;
 std::vector<std::string> PlayerCells;
 int16_t CursorX = 0, CursorY = 0;
 int16_t CurrentRegion = 0, LastRegion = 0;

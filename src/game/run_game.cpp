@@ -49,11 +49,10 @@ bool SetUpBookGame() {
 // The saved game, resumed untimed; false when there is none to play (the player was told).
 bool ResumeSavedGame() {
     ResetAids();
-    LoadSavedGame();
-    if (!SavedGameFlag) return false;
+    SavedGameStatus = SavedGameState::None;  // from here on the game in play
+    if (!LoadSavedGame()) return false;
     puzzler::InitPuzzleBook();
     sudoku::SetupGrid();
-    SavedGameFlag = false;
     return true;
 }
 
@@ -74,11 +73,12 @@ bool SetUpCustomGame() {
 
 void RunGame(YesNoQuestion ask) {
     bool resumed = false;
+    const bool resume = SavedGameStatus == SavedGameState::ResumeAsked;
     // A resumed game brings its own notes and history (ResumeSavedGame).
-    if (!SavedGameFlag) ResetAids();
+    if (!resume) ResetAids();
     if (common::GameMode == kMaking) {
         NewBlankPuzzle();
-    } else if (SavedGameFlag) {
+    } else if (resume) {
         if (!ResumeSavedGame()) return;
         resumed = true;
     } else if (common::GameMode == kCustom) {
@@ -106,8 +106,8 @@ void RunGame(YesNoQuestion ask) {
     PlayGame();
     platform::SetCloseHook(nullptr);
 
-    if (SavedGameFlag) {
-        SavedGameFlag = false;
+    if (SavedGameStatus == SavedGameState::KeptInPlay) {
+        SavedGameStatus = SavedGameState::None;
     } else {
         if (resumed) RemoveSavedGame();  // the resumed game has ended
         if (common::GameMode == kTimed) EndTimedGame();

@@ -346,7 +346,6 @@ bool Decode(Reader& in, SavedGame& game) {
 
 void Unreadable() {
     common::Announcement("sounds\\invfile.wav");
-    SavedGameFlag = false;
 }
 
 }  // namespace
@@ -452,33 +451,32 @@ void RemoveSavedGame() {
     std::filesystem::remove(common::PlayerPath(kFileName), ec);
 }
 
-void LoadSavedGame() {
+bool LoadSavedGame() {
     if (!common::FileExists(kFileName, common::PlayerFolder(kFileName))) {
         Unreadable();
-        return;
+        return false;
     }
     const std::string path = common::PlayerPath(kFileName);
     std::string bytes;
     if (!ReadFileStart(path, kMaxFileBytes, bytes)) {
         Unreadable();
-        return;
+        return false;
     }
     Reader in{bytes};
     int32_t signature;
     if (!in.I32(signature)) {
         Unreadable();
-        return;
+        return false;
     }
     if (signature != SaveKeyBase) {
         // Refused and kept on disk; the player goes back to the main menu.
         common::ReportFailure(common::Failure::NotASavedGame, "Error! " + path + " is not a saved game.", kTitle);
-        SavedGameFlag = false;
-        return;
+        return false;
     }
     SavedGame game;
     if (!Decode(in, game)) {
         Unreadable();
-        return;
+        return false;
     }
 
     common::DifficultyLevel = game.level;
@@ -496,6 +494,7 @@ void LoadSavedGame() {
     UndoPosition = game.undoPosition;
     // The file stays until the game ends or is saved again: a crash or a close while the
     // resumed game is played loses nothing.
+    return true;
 }
 
 }  // namespace mainGame

@@ -29,9 +29,9 @@ bool TakeClosedMarker();
 void RemoveSavedGame();
 
 // Reads "saved.sds" into the game state and deletes it. When there is no usable saved game
-// it says so, leaves the file where it is and clears SavedGameFlag. A file that does not
-// begin with SaveKeyBase ends the program after the message "Error!".
-void LoadSavedGame();
+// it says so, leaves the file where it is and returns false. A file that does not begin
+// with SaveKeyBase is refused after the message "Error!".
+bool LoadSavedGame();
 
 // ---- dates as the file stores them: days since 30 December 1899, time of day as the fraction
 double DateSerial(const platform::LocalTime& t);

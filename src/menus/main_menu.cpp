@@ -104,7 +104,7 @@ MainMenuRequest MainMenu() {
                 break;
             case kResumeGame:
                 if (common::FileExists("saved.sds", common::PlayerFolder("saved.sds"))) {
-                    mainGame::SavedGameFlag = true;
+                    mainGame::SavedGameStatus = mainGame::SavedGameState::ResumeAsked;
                     stay = false;
                 } else {
                     PlayInvalidSound();

@@ -323,12 +323,10 @@ TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
     ASSERT_NE(saved, heard.end());
     EXPECT_GT(savecust, saved);
     EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 0u);
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
 
     // The saved game has the entry and no givens.
-    SavedGameFlag = true;
-    LoadSavedGame();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(PlayerCells[2], "7");
     EXPECT_EQ(std::count(puzzler::PuzzleCells.begin(), puzzler::PuzzleCells.end(), "0"), 82);
 }

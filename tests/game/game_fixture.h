@@ -114,7 +114,7 @@ protected:
         common::DifficultyLevel = 0;
         common::GameMode = 0;
         common::CurrentTheme = "numbers/";
-        mainGame::SavedGameFlag = false;
+        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
         mainGame::GameRunning = mainGame::SolutionView = false;
         mainGame::CustomPuzzleFile.clear();
         mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;

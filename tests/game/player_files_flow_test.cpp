@@ -59,7 +59,7 @@ TEST_F(ReadOnlyProgramFolderTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
     vplat::Tap(k::Enter, from + 3000);
     menu::MainMenu();
     SettleKeys();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_EQ(SavedGameStatus, SavedGameState::ResumeAsked);
     RunWith({{3500, k::Escape}, {9000, k::Escape}});  // given up, no to the solution
     EXPECT_EQ(puzzler::PuzzleCells[1], puzzle[1]);
     EXPECT_FALSE(fs::exists(Data() / "saved.sds")) << "a resumed game is deleted";

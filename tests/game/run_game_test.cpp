@@ -269,9 +269,7 @@ TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSays
     SettleKeys();
     const std::vector<std::string> heard = NamesSince(menu);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "system\\alerts\\keptonclose.wav"), 1);
-    SavedGameFlag = true;
-    LoadSavedGame();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(PlayerCells, atClose);
 }
 

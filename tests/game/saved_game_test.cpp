@@ -126,9 +126,7 @@ TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds)
         EXPECT_EQ(NamesSince().back(), "sounds\\saved.wav");
 
         ScrambleState();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_TRUE(LoadSavedGame());
         EXPECT_EQ(sudoku::BoxSize, box);
         EXPECT_EQ(sudoku::GridSide, box * box);
         EXPECT_EQ(sudoku::CellCount, box * box * box * box);
@@ -162,9 +160,7 @@ TEST_F(SavedGameTest, SameGridOnTwoDaysGivesOtherCodesAndBothLoad) {
     for (const std::string& f : files) {
         WriteFile("saved.sds", f);
         ScrambleState();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_TRUE(LoadSavedGame());
         EXPECT_EQ(PlayerCells[2], "5");
         EXPECT_EQ(PlayerCells[4], "9");
         EXPECT_EQ(PlayerCells[1], player[1]);
@@ -205,9 +201,9 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
         common::ResetFailures();
         vplat::ClearSoundTrace();
         WriteFile("saved.sds", bytes);
-        SavedGameFlag = true;
-        EXPECT_NO_THROW(LoadSavedGame());
-        EXPECT_FALSE(SavedGameFlag) << "no game to resume";
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = LoadSavedGame());
+        EXPECT_FALSE(loaded) << "no game to resume";
         ASSERT_FALSE(vplat::Messages().empty());
         EXPECT_EQ(vplat::Messages().back().text.rfind("Error!", 0), 0u);
         EXPECT_EQ(ReadText(SavedPath()), bytes) << "kept on disk";
@@ -248,9 +244,7 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
         WriteFile("saved.sds", b);
         ScrambleState();
         const uint32_t since = vplat::Clock();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_FALSE(SavedGameFlag);
+        EXPECT_FALSE(LoadSavedGame());
         EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
         EXPECT_EQ(ReadText(SavedPath()), b);
         // Nothing of the damaged file reached the game.
@@ -262,9 +256,7 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     // And with no file at all.
     fs::remove(SavedPath());
     const uint32_t since = vplat::Clock();
-    SavedGameFlag = true;
-    LoadSavedGame();
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_FALSE(LoadSavedGame());
     EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
     EXPECT_TRUE(vplat::Messages().empty());
 }
@@ -304,7 +296,7 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\saved.wav"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\gameover.wav"), 0);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 0);
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
     ASSERT_EQ(fs::file_size(SavedPath()), 2115u);
     const auto puzzle = puzzler::PuzzleCells;
 
@@ -313,7 +305,7 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     ScriptResume(vplat::Clock() + 5000);
     const menu::MainMenuRequest request = menu::MainMenu();
     SettleKeys();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_EQ(SavedGameStatus, SavedGameState::ResumeAsked);
     ASSERT_EQ(request, menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
 
@@ -342,7 +334,7 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     vplat::Tap(k::Escape, start + 11000);
     const menu::MainMenuRequest second = menu::MainMenu();
     SettleKeys();
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
     EXPECT_EQ(second, menu::MainMenuRequest::Quit);
     heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\invalid.wav"), 1);

@@ -29,7 +29,7 @@ protected:
             WriteFile(std::string("system/initials/") + c + ".wav", menutest::Mono(menutest::kWordMs));
         WriteFile("system/initials/minus.wav", menutest::Mono(menutest::kWordMs));
         mainGame::CustomPuzzleFile = "unchanged";
-        mainGame::SavedGameFlag = false;
+        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
     }
 
     void Puzzles(std::initializer_list<const char*> names) {

@@ -28,7 +28,7 @@ class MainMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        mainGame::SavedGameFlag = false;
+        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
         mainGame::CustomPuzzleFile = "";
         sudoku::BoxSize = 3;
     }
@@ -132,7 +132,7 @@ TEST_F(MainMenuTest, EscapeInTheGridMenuReturnsToTheMainMenu) {
 TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
     Script({Down, Down, Down, Enter, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
-    EXPECT_FALSE(mainGame::SavedGameFlag);
+    EXPECT_EQ(mainGame::SavedGameStatus, mainGame::SavedGameState::None);
     const Names spoken = Spoken();
     EXPECT_EQ(Count(spoken, "sounds/invalid.wav"), 1);
     // The main menu reopens on its first item.
@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
     WriteFile("saved.sds", "a saved game");
     Script({Down, Down, Down, Enter});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
-    EXPECT_TRUE(mainGame::SavedGameFlag);
+    EXPECT_EQ(mainGame::SavedGameStatus, mainGame::SavedGameState::ResumeAsked);
     EXPECT_EQ(Count(Spoken(), "sounds/invalid.wav"), 0);
     EXPECT_TRUE(LoopStopped());
 }
