@@ -41,41 +41,22 @@ void CustomPuzzleMenu() {
     const uint8_t last = static_cast<uint8_t>(files.size() - 1);
 
     DuckMenuLoop();
-    platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[0]));
-    Announcement("system\\menu\\custommenu.wav");
-    if (!SoundInterrupted) SpellText(Stem(files[0]));
-    RestoreMenuLoop();
-    uint8_t current = 0;
-    bool changed = false;
-    bool open = true;
-    // A press that cut a name short stays waiting: the loop acts on it like any other.
-    while (open) {
-        if (changed) {
-            DuckMenuLoop();
-            platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[current]));
-            SpellText(Stem(files[current]));
-            RestoreMenuLoop();
-            changed = false;
-        }
-        WaitForKeys();
-        PollKeyboard();
-        if (KeyPressed(keys::Up, keys::I)) {
-            current = current == 0 ? last : static_cast<uint8_t>(current - 1);
-            changed = true;
-        }
-        if (KeyPressed(keys::Down, keys::K)) {
-            current = current == last ? 0 : static_cast<uint8_t>(current + 1);
-            changed = true;
-        }
-        if (KeyPressed(keys::Enter, keys::None)) {
-            mainGame::CustomPuzzleFile = files[current];
-            open = false;
-        }
-        if (KeyPressed(keys::Escape, keys::None)) {
-            mainGame::CustomPuzzleFile = "";
-            open = false;
-        }
-    }
+    ListMenu names;
+    names.lastItem = last;
+    names.open = [&files](uint8_t first) {
+        platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[first]));
+        Announcement("system\\menu\\custommenu.wav");
+        if (!SoundInterrupted) SpellText(Stem(files[first]));
+        RestoreMenuLoop();
+    };
+    names.say = [&files](uint8_t item) {
+        DuckMenuLoop();
+        platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[item]));
+        SpellText(Stem(files[item]));
+        RestoreMenuLoop();
+    };
+    const uint8_t chosen = RunListMenu(names);
+    mainGame::CustomPuzzleFile = chosen <= last ? files[chosen] : "";
 }
 
 }  // namespace menu

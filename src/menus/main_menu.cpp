@@ -138,37 +138,24 @@ void ThemeMenu() {
     using namespace common;
     DuckMenuLoop();
     // The main menu's own theme item serves as the title.
-    menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[0] + "title.wav");
-    Announcement("system\\menu\\main\\item2.wav");
-    if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[0] + "title.wav");
-    RestoreMenuLoop();
-    int current = 0;  // always the first theme, whatever CurrentTheme is
-    bool changed = false;
-    bool open = true;
-    while (open) {
-        if (changed) {
-            menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[current] + "title.wav");
-            DuckMenuLoop();
-            modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
-            RestoreMenuLoop();
-            changed = false;
-        }
-        WaitForKeys();
-        PollKeyboard();
-        if (KeyPressed(keys::Up, keys::I)) {
-            current = current == 0 ? kThemeCount - 1 : current - 1;
-            changed = true;
-        }
-        if (KeyPressed(keys::Down, keys::K)) {
-            current = current == kThemeCount - 1 ? 0 : current + 1;
-            changed = true;
-        }
-        if (KeyPressed(keys::Enter, keys::None)) {
-            CurrentTheme = ThemeList[current];
-            open = false;
-        }
-        if (KeyPressed(keys::Escape, keys::None)) open = false;
-    }
+    constexpr const char* kTitle = "system\\menu\\main\\item2.wav";
+    ListMenu themes;
+    themes.lastItem = kThemeCount - 1;
+    themes.startItem = 0;  // always the first theme, whatever CurrentTheme is
+    themes.open = [](uint8_t first) {
+        menu::ShowMenuOnScreen(kTitle, ThemeList[first] + "title.wav");
+        Announcement(kTitle);
+        if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[first] + "title.wav");
+        RestoreMenuLoop();
+    };
+    themes.say = [](uint8_t item) {
+        menu::ShowMenuOnScreen(kTitle, ThemeList[item] + "title.wav");
+        DuckMenuLoop();
+        modPAK::AnnouncePakSound(ThemeList[item] + "title.wav");
+        RestoreMenuLoop();
+    };
+    const uint8_t chosen = RunListMenu(themes);
+    if (chosen < kThemeCount) CurrentTheme = ThemeList[chosen];
 }
 
 void StereoDemo() {
