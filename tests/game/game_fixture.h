@@ -114,11 +114,7 @@ protected:
         common::DifficultyLevel = 0;
         common::GameMode = 0;
         common::CurrentTheme = "numbers/";
-        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
-        mainGame::GameRunning = mainGame::SolutionView = false;
-        mainGame::CustomPuzzleFile.clear();
-        mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;
-        mainGame::LastMinute = 0;
+        mainGame::Game = {};  // TearDown released the theme sounds
         actions::ClearActions();
         // A test that loses its way ends here instead of spinning for ever.
         vplat::CloseWindowAt(30u * 60u * 1000u);
