@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"
@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
     platform::SetCaption("bench");
     platform::ShowMainWindow();
     std::string error;
-    if (!platform::OpenAudio(error)) {
+    sound_device::SetEndHook(platform::WakeFromAudio);
+    if (!platform::OpenAudio(sound_device::Mix, error)) {
         std::fprintf(stderr, "no audio: %s\n", error.c_str());
         return 1;
     }

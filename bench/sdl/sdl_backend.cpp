@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     platform::SetCaption("bench");
     platform::ShowMainWindow();
     std::string error;
-    if (!platform::OpenAudio(error)) {
+    sound_device::SetEndHook(platform::WakeFromAudio);
+    if (!platform::OpenAudio(sound_device::Mix, error)) {
         std::fprintf(stderr, "no audio: %s\n", error.c_str());
         return 1;
     }

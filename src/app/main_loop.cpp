@@ -3,8 +3,9 @@
 
 #include "audio/alerts.h"
 #include "app/app.h"
-#include "app/player_files.h"
-#include "app/settings.h"
+#include "common/version.h"
+#include "store/player_files.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "game/game.h"
@@ -14,15 +15,13 @@
 
 namespace app {
 
-bool QuitRequested = false;
-
 namespace {
 
 constexpr const char* kInstanceName = "tavimo";
 
 std::string VersionedCaption() {
-    return std::string(kDesignedCaption) + " V" + std::to_string(kVersionMajor) + "." +
-           std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision);
+    return std::string(kDesignedCaption) + " V" + std::to_string(common::kVersionMajor) + "." +
+           std::to_string(common::kVersionMinor) + "." + std::to_string(common::kVersionRevision);
 }
 
 }  // namespace
@@ -47,7 +46,6 @@ int Main() {
     }
     platform::ShowMainWindow();
     common::InitKeyboard();
-    QuitRequested = false;
     // Files an earlier version kept beside the program join the others, where a rebuild or
     // an uninstall cannot reach them; then what an interrupted write left behind (a crash,
     // a power cut) goes, once a start.
@@ -58,12 +56,11 @@ int Main() {
     common::LoadSettings();
     if (modPAK::OpenPak("themes.des")) modPAK::CheckThemeEntries();
     common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
-    do {
+    for (;;) {
         platform::ServeMessages();
-        menu::MainMenu();
-        if (QuitRequested) break;
-        mainGame::RunGame();
-    } while (!QuitRequested);
+        if (menu::MainMenu() == menu::MainMenuRequest::Quit) break;
+        mainGame::RunGame(menu::AskYesNo);
+    }
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/settings.h"
+#include "common/options.h"
 #include "audio/alerts.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"

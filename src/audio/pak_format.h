@@ -1,5 +1,5 @@
 // The layout of the sound archive themes.des, shared by the game's reader (modPAK) and the
-// archive builder (tools/makepak), plus the WAV parsing the builder needs. Header only and
+// archive builder (tools/makepak), plus the canonical WAV the builder writes. Header only and
 // standard library only, so the builder does not pull in the game.
 //
 // File: a 12-byte header (reserved, directory offset, directory size), a directory of
@@ -18,6 +18,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "common/wav.h"
 
 namespace pakfmt {
 
@@ -102,66 +104,13 @@ struct WavPcm {
     std::vector<uint8_t> data;  // 16-bit little-endian samples, interleaved, whole frames
 };
 
-// Reads a RIFF WAVE file of 16-bit PCM (plain or extensible format), mono or stereo.
-// Chunks may come in any order and carry any extra chunks. On failure error says why.
+// Reads a recording through the one WAV reader (common/wav.h).
 inline bool ParseWav(const uint8_t* bytes, size_t size, WavPcm& out, std::string& error) {
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
-        error = "not a RIFF WAVE file";
-        return false;
-    }
-    const uint8_t* fmt = nullptr;
-    uint32_t fmtSize = 0;
-    const uint8_t* data = nullptr;
-    uint32_t dataSize = 0;
-    size_t pos = 12;
-    while (pos + 8 <= size) {
-        const uint8_t* id = bytes + pos;
-        const uint32_t chunkSize = static_cast<uint32_t>(ReadLE32(bytes + pos + 4));
-        const size_t body = pos + 8;
-        if (chunkSize > size - body) {
-            error = "chunk \"" + std::string(reinterpret_cast<const char*>(id), 4) +
-                    "\" runs past the end of the file";
-            return false;
-        }
-        if (std::memcmp(id, "fmt ", 4) == 0 && !fmt) {
-            fmt = bytes + body;
-            fmtSize = chunkSize;
-        } else if (std::memcmp(id, "data", 4) == 0 && !data) {
-            data = bytes + body;
-            dataSize = chunkSize;
-        }
-        pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
-    }
-    if (!fmt || fmtSize < 16) {
-        error = "no format chunk";
-        return false;
-    }
-    if (!data) {
-        error = "no data chunk";
-        return false;
-    }
-    uint16_t tag = ReadLE16(fmt);
-    if (tag == 0xFFFE && fmtSize >= 40) tag = ReadLE16(fmt + 24);  // extensible: sub-format
-    const uint16_t channels = ReadLE16(fmt + 2);
-    const uint32_t rate = static_cast<uint32_t>(ReadLE32(fmt + 4));
-    const uint16_t bits = ReadLE16(fmt + 14);
-    if (tag != 1 || bits != 16) {
-        error = "not 16-bit PCM (format " + std::to_string(tag) + ", " + std::to_string(bits) +
-                " bits per sample)";
-        return false;
-    }
-    if (channels != 1 && channels != 2) {
-        error = std::to_string(channels) + " channels (only mono and stereo are played)";
-        return false;
-    }
-    if (rate == 0) {
-        error = "sample rate 0";
-        return false;
-    }
-    const uint32_t frame = channels * 2u;
-    out.channels = channels;
-    out.sampleRate = rate;
-    out.data.assign(data, data + (dataSize - dataSize % frame));
+    wav::Pcm16 pcm;
+    if (!wav::Parse(bytes, size, pcm, error)) return false;
+    out.channels = pcm.channels;
+    out.sampleRate = pcm.sampleRate;
+    out.data.assign(pcm.data, pcm.data + pcm.bytes);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app.h"
+#include "platform/pause.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "input/keyboard.h"

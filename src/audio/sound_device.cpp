@@ -1,5 +1,7 @@
 #include "audio/sound_device.h"
 
+#include "common/wav.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -204,11 +206,6 @@ SoundBuffer Insert(std::unique_ptr<Slot> fresh) {
     return static_cast<SoundBuffer>((s.generation << kIndexBits) | static_cast<uint32_t>(index + 1));
 }
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool Fail(Error& err, int32_t number, std::string description) {
     err.number = number;
@@ -224,53 +221,14 @@ std::string NameOf(SoundBuffer b) {
 
 // Parses a whole WAV image held in memory into s. Every read is bounds-checked.
 bool ParseWav(const std::vector<uint8_t>& f, const std::string& path, Slot& s, Error& err) {
-    const size_t n = f.size();
-    if (n < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0)
-        return Fail(err, kErrBadFormat, "Not a WAV file: " + path);
-    const uint8_t* fmt = nullptr;
-    uint32_t fmtSize = 0;
-    size_t dataOff = 0;
-    uint32_t dataSize = 0;
-    bool haveData = false;
-    size_t off = 12;
-    while (off + 8 <= n) {
-        const uint8_t* h = f.data() + off;
-        const uint32_t size = Le32(h + 4);
-        const size_t body = off + 8;
-        const size_t avail = n - body;
-        if (std::memcmp(h, "fmt ", 4) == 0 && !fmt) {
-            if (size < 16 || avail < 16) return Fail(err, kErrBadFormat, "Truncated WAV format chunk: " + path);
-            fmt = f.data() + body;
-            fmtSize = size;
-        } else if (std::memcmp(h, "data", 4) == 0 && !haveData) {
-            if (size > avail) return Fail(err, kErrBadFormat, "Truncated WAV data: " + path);
-            dataOff = body;
-            dataSize = size;
-            haveData = true;
-        }
-        if (size > avail) break;  // a trailing chunk cut short: nothing more to find
-        off = body + size + (size & 1u);
-    }
-    (void)fmtSize;
-    if (!fmt) return Fail(err, kErrBadFormat, "WAV file without a format chunk: " + path);
-    const uint16_t tag = Le16(fmt);
-    const uint16_t channels = Le16(fmt + 2);
-    const uint32_t rate = Le32(fmt + 4);
-    const uint16_t align = Le16(fmt + 12);
-    const uint16_t bits = Le16(fmt + 14);
-    if (tag != 1) return Fail(err, kErrBadFormat, "WAV file is not PCM (format " + std::to_string(tag) + "): " + path);
-    if (bits != 16)
-        return Fail(err, kErrBadFormat, "WAV file is " + std::to_string(bits) + "-bit, not 16-bit: " + path);
-    if (channels != 1 && channels != 2)
-        return Fail(err, kErrBadFormat, "WAV file has " + std::to_string(channels) + " channels: " + path);
-    if (rate == 0 || rate > 384000) return Fail(err, kErrBadFormat, "WAV file has a bad sample rate: " + path);
-    if (align != channels * 2) return Fail(err, kErrBadFormat, "WAV file has a bad block alignment: " + path);
-    if (!haveData) return Fail(err, kErrBadFormat, "WAV file without data: " + path);
-    const uint64_t frames = dataSize / align;
-    s.pcm.resize(static_cast<size_t>(frames * channels));
-    if (!s.pcm.empty()) std::memcpy(s.pcm.data(), f.data() + dataOff, s.pcm.size() * 2);
-    s.channels = channels;
-    s.rate = rate;
+    wav::Pcm16 pcm;
+    std::string why;
+    if (!wav::Parse(f.data(), f.size(), pcm, why)) return Fail(err, kErrBadFormat, "Bad WAV file (" + why + "): " + path);
+    const uint64_t frames = pcm.bytes / (2u * pcm.channels);
+    s.pcm.resize(static_cast<size_t>(frames * pcm.channels));
+    if (!s.pcm.empty()) std::memcpy(s.pcm.data(), pcm.data, s.pcm.size() * 2);
+    s.channels = pcm.channels;
+    s.rate = pcm.sampleRate;
     s.frames = frames;
     return true;
 }
@@ -295,7 +253,9 @@ void SetFormat(Slot& s) {
 
 bool Open(Error& err) {
     std::string why;
-    if (platform::OpenAudio(why)) return true;
+    // A sound that ends wakes the pump asleep until it is over.
+    SetEndHook(platform::WakeFromAudio);
+    if (platform::OpenAudio(Mix, why)) return true;
     return Fail(err, kErrBadArgument, why.empty() ? "No sound device" : why);
 }
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace sound_device {
 
 // A handle to one loaded sound; 0 holds nothing.
 using SoundBuffer = int32_t;
 
-constexpr int kDeviceRate = 22050;
+constexpr int kDeviceRate = platform::kAudioRate;
 constexpr int32_t kStatusPlaying = 1;
 constexpr int32_t kStatusLooping = 4;
 constexpr int32_t kVolumeFull = 0;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/settings.h"
+#include "common/options.h"
 #include "audio/playback.h"
 
 namespace common {

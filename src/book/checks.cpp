@@ -5,9 +5,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/app.h"
-#include "app/player_files.h"
+#include "store/player_files.h"
 #include "audio/alerts.h"
+#include "common/file_list.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -110,18 +110,23 @@ void WriteLog(const std::string& fileName, const std::string& text, bool replace
     if (!ok) common::ReportFailureOnce(common::Failure::LogNotWritten, "Write log info error.", "");
 }
 
-bool FileExists(const std::string& pattern, const std::string& folder) {
+std::vector<std::string> MatchingFiles(const std::string& pattern, const std::string& folder) {
     namespace fs = std::filesystem;
     const std::string program = platform::ProgramFolder();
+    FileList list;
     if (folder.empty())
-        app::flbMain.Path = program;
+        list.Path = program;
     else if (fs::path(folder).is_absolute())
-        app::flbMain.Path = folder;
+        list.Path = folder;
     else
-        app::flbMain.Path = program + "/" + folder;
-    app::flbMain.Pattern = pattern;
-    app::flbMain.Refresh();
-    return app::flbMain.ListCount() > 0;
+        list.Path = program + "/" + folder;
+    list.Pattern = pattern;
+    list.Refresh();
+    return list.Entries;
+}
+
+bool FileExists(const std::string& pattern, const std::string& folder) {
+    return !MatchingFiles(pattern, folder).empty();
 }
 
 }  // namespace common

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -17,17 +18,14 @@ bool CheckSolution(const std::string* cells, int boxSize);
 // The lost-game log text for the grid, without the final line end WriteLog adds.
 std::string LostGameText(const std::string* cells, int boxSize);
 
-// The game's own grid (mainGame::PlayerCells at sudoku::BoxSize).
-bool RowsComplete();
-bool ColumnsComplete();
-bool BoxesComplete();
-bool CheckSolution();
-
 // Writes text and a final CR LF into fileName in the player's folder, after deleting the
 // old file when replace is true. A failure only shows "Write log info error.".
 void WriteLog(const std::string& fileName, const std::string& text, bool replace);
-// True when at least one ordinary file in folder matches pattern ("*" and "?" wildcards);
-// folder "" is the program folder, a relative folder lies under the program folder.
+// The ordinary files in folder that match pattern ("*" and "?" wildcards, letter case
+// ignored), in alphabetical order; folder "" is the program folder, a relative folder lies
+// under the program folder.
+std::vector<std::string> MatchingFiles(const std::string& pattern, const std::string& folder);
+// True when at least one file is in MatchingFiles(pattern, folder).
 bool FileExists(const std::string& pattern, const std::string& folder);
 
 }  // namespace common

@@ -7,8 +7,8 @@
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/ini_control.h"
+#include "common/book_text.h"
 #include "engine/sudoku.h"
-#include "game/game.h"
 #include "platform/platform.h"
 
 namespace puzzler {
@@ -19,7 +19,6 @@ std::vector<std::string> PuzzleCells;
 
 namespace {
 
-constexpr char kFirstLetter = 'H';  // the book writes symbol index s as 'H' + s - 1
 constexpr int kScrambleSteps = 40;
 
 // A random integer 1..n from one draw.
@@ -46,7 +45,7 @@ bool SoundEntry(const std::string& section, const std::string& key, const std::s
         section, key, "", buffer.data(), static_cast<uint32_t>(buffer.size()), BookPath);
     if (stored != static_cast<uint32_t>(cells)) return false;
     for (char c : value) {
-        if (c != 'x' && (c < kFirstLetter || c >= kFirstLetter + side)) return false;
+        if (c != booktext::kEmpty && booktext::SymbolIndex(c, side) < 0) return false;
     }
     for (int kind = 0; kind < 3; ++kind) {
         for (int u = 0; u < side; ++u) {
@@ -56,8 +55,8 @@ bool SoundEntry(const std::string& section, const std::string& key, const std::s
                                : kind == 1 ? sudoku::UnitCells[p][u][0]
                                            : sudoku::UnitCells[u][p][1];
                 const char c = value[cell - 1];
-                if (c == 'x') continue;
-                const uint32_t bit = 1u << (c - kFirstLetter);
+                if (c == booktext::kEmpty) continue;
+                const uint32_t bit = 1u << booktext::SymbolIndex(c, side);
                 if (seen & bit) return false;
                 seen |= bit;
             }
@@ -136,7 +135,7 @@ std::string GetBookPuzzle(uint8_t level) {
     }
     ReportDamaged(section, damaged);
 
-    // Relabel: letter 'H' + i becomes the p(i)-th symbol, p a random permutation drawn
+    // Relabel: the book's letter of symbol i becomes the p(i)-th symbol, p a random permutation drawn
     // entry by entry. The symbols never collide with letters still to be replaced.
     const int side = sudoku::GridSide;
     std::vector<int> p(side);
@@ -146,9 +145,9 @@ std::string GetBookPuzzle(uint8_t level) {
         } while (std::find(p.begin(), p.begin() + i, p[i]) != p.begin() + i);
     }
     for (int i = 0; i < side; ++i) {
-        std::replace(text.begin(), text.end(), static_cast<char>(kFirstLetter + i), sudoku::SymbolSet[p[i] - 1]);
+        std::replace(text.begin(), text.end(), booktext::Letter(i), sudoku::SymbolSet[p[i] - 1]);
     }
-    std::replace(text.begin(), text.end(), 'x', '0');
+    std::replace(text.begin(), text.end(), booktext::kEmpty, '0');
     return text;
 }
 
@@ -187,7 +186,6 @@ std::string ScramblePuzzle(const std::string& text) {
 void NewBookGame(uint8_t level) {
     common::Randomize(platform::RandomSeed());
     PuzzleCells.assign(sudoku::CellCount + 1, "");
-    mainGame::PlayerCells.assign(sudoku::CellCount + 1, "");
     std::string text = GetBookPuzzle(level);
     if (text.empty()) return;
     text = ScramblePuzzle(text);

@@ -21,7 +21,7 @@ void InitPuzzleBook();
 
 // A new game of the level from the book, for the current BoxSize (SetupGrid must have run):
 // seeds the random source, serves and scrambles a puzzle, loads its clues into the engine
-// and into PuzzleCells. PlayerCells is emptied for game play to fill. When the level has no
+// and into PuzzleCells. When the level has no
 // usable puzzle, PuzzleCells stays all "" and the engine is not touched.
 void NewBookGame(uint8_t level);
 

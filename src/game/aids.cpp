@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "book/puzzler.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "book/checks.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "platform/pause.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
@@ -184,7 +184,7 @@ void HandleGameKeys() {
     }
     if (a.EndGame) GameRunning = false;
     if (a.Save && !SolutionView && SaveGame()) {
-        SavedGameFlag = true;
+        SavedGameStatus = SavedGameState::KeptInPlay;
         GameRunning = false;
     }
     if (a.ScanColumn) ScanColumn(CursorX);

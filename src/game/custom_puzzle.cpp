@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/player_files.h"
+#include "store/player_files.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
@@ -16,7 +16,6 @@
 #include "game/game.h"
 #include "game/game_internal.h"
 #include "game/saved_game.h"
-#include "menus/menu.h"
 #include "platform/platform.h"
 
 namespace mainGame {
@@ -91,7 +90,7 @@ void NewBlankPuzzle() {
     PlayerCells = puzzler::PuzzleCells;
 }
 
-void SaveCustomPuzzle() {
+void SaveCustomPuzzle(bool (*tryAgain)()) {
     namespace fs = std::filesystem;
     const std::string bytes = PuzzleBytes();
     // A puzzle that cannot be stored stays in memory until it is stored or the player
@@ -117,7 +116,7 @@ void SaveCustomPuzzle() {
         common::ReportFailure(common::Failure::PuzzleNotStored,
                               "The custom puzzle could not be saved (" + error + ").", kTitle);
         common::Announcement("system\\alerts\\tryagain.wav");
-        if (!menu::AskYesNo()) return;
+        if (!tryAgain()) return;
     }
 }
 

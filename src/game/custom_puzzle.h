@@ -14,8 +14,9 @@ void NewBlankPuzzle();
 // Every element 0..CellCount of PuzzleCells becomes "0".
 void ClearPuzzleCells();
 // Writes PlayerCells as a new custom puzzle file and spells its name. A name already taken
-// gets "-2", "-3", ... before ".usp": a puzzle is never replaced.
-void SaveCustomPuzzle();
+// gets "-2", "-3", ... before ".usp": a puzzle is never replaced. When it cannot be stored,
+// tryAgain asks the player whether to try once more.
+void SaveCustomPuzzle(bool (*tryAgain)());
 // Reads the file named by CustomPuzzleFile into PuzzleCells, with the grid size of the file.
 // A file that cannot be read, is short, has another grid size or holds anything but one
 // symbol or "0" per entry gives the invalid sound, changes nothing and returns false.

@@ -8,23 +8,27 @@
 
 namespace mainGame {
 
-std::string CustomPuzzleFile;
-bool SavedGameFlag = false;
-std::vector<std::string> PlayerCells;
-int16_t CursorX = 0, CursorY = 0;
-int16_t CurrentRegion = 0, LastRegion = 0;
-bool GameRunning = false;
-bool SolutionView = false;
-bool PuzzleComplete = false;
-int32_t Score = 0;
-int32_t TimeLimit = 0;
-int32_t StartTick = 0;
-int32_t Elapsed = 0;
-int16_t LastMinute = 0;
-sound_device::SoundBuffer EntryMarker = 0;
-sound_device::SoundBuffer ThemeLoop = 0;
-sound_device::SoundBuffer ClockSound = 0;
-sound_device::SoundBuffer ChimeSound = 0;
+GameRecord Game;
+
+std::string& CustomPuzzleFile = Game.customPuzzleFile;
+SavedGameState& SavedGameStatus = Game.savedGame;
+std::vector<std::string>& PlayerCells = Game.playerCells;
+int16_t& CursorX = Game.cursorX;
+int16_t& CursorY = Game.cursorY;
+int16_t& CurrentRegion = Game.currentRegion;
+int16_t& LastRegion = Game.lastRegion;
+bool& GameRunning = Game.gameRunning;
+bool& SolutionView = Game.solutionView;
+bool& PuzzleComplete = Game.puzzleComplete;
+int32_t& Score = Game.score;
+int32_t& TimeLimit = Game.timeLimit;
+int32_t& StartTick = Game.startTick;
+int32_t& Elapsed = Game.elapsed;
+int16_t& LastMinute = Game.lastMinute;
+sound_device::SoundBuffer& EntryMarker = Game.entryMarker;
+sound_device::SoundBuffer& ThemeLoop = Game.themeLoop;
+sound_device::SoundBuffer& ClockSound = Game.clockSound;
+sound_device::SoundBuffer& ChimeSound = Game.chimeSound;
 
 int16_t CellIndex(int16_t x, int16_t y) {
     return static_cast<int16_t>(x * sudoku::GridSide + y + 1);

@@ -2,7 +2,7 @@
 // for whoever watches beside the player. Drawing happens later, once, in the pump.
 #include <cstdint>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
 #include "game/game.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -17,7 +16,6 @@
 #include "game/custom_puzzle.h"
 #include "game/saved_game.h"
 #include "input/keyboard.h"
-#include "menus/menu.h"
 #include "platform/platform.h"
 
 namespace mainGame {
@@ -40,6 +38,7 @@ bool SetUpBookGame() {
     puzzler::InitPuzzleBook();
     sudoku::SetupGrid();
     puzzler::NewBookGame(common::DifficultyLevel);
+    PlayerCells.assign(sudoku::CellCount + 1, "");  // filled below once the puzzle is served
     if (!PuzzleServed()) return false;  // the book has told the player already
     common::SaveSettings();
     if (common::GameMode == kTimed) SetTimeLimit();
@@ -50,11 +49,10 @@ bool SetUpBookGame() {
 // The saved game, resumed untimed; false when there is none to play (the player was told).
 bool ResumeSavedGame() {
     ResetAids();
-    LoadSavedGame();
-    if (!SavedGameFlag) return false;
+    SavedGameStatus = SavedGameState::None;  // from here on the game in play
+    if (!LoadSavedGame()) return false;
     puzzler::InitPuzzleBook();
     sudoku::SetupGrid();
-    SavedGameFlag = false;
     return true;
 }
 
@@ -73,13 +71,14 @@ bool SetUpCustomGame() {
 
 }  // namespace
 
-void RunGame() {
+void RunGame(YesNoQuestion ask) {
     bool resumed = false;
+    const bool resume = SavedGameStatus == SavedGameState::ResumeAsked;
     // A resumed game brings its own notes and history (ResumeSavedGame).
-    if (!SavedGameFlag) ResetAids();
+    if (!resume) ResetAids();
     if (common::GameMode == kMaking) {
         NewBlankPuzzle();
-    } else if (SavedGameFlag) {
+    } else if (resume) {
         if (!ResumeSavedGame()) return;
         resumed = true;
     } else if (common::GameMode == kCustom) {
@@ -107,19 +106,19 @@ void RunGame() {
     PlayGame();
     platform::SetCloseHook(nullptr);
 
-    if (SavedGameFlag) {
-        SavedGameFlag = false;
+    if (SavedGameStatus == SavedGameState::KeptInPlay) {
+        SavedGameStatus = SavedGameState::None;
     } else {
         if (resumed) RemoveSavedGame();  // the resumed game has ended
         if (common::GameMode == kTimed) EndTimedGame();
         else if (common::GameMode == kUntimed || common::GameMode == kCustom) EndUntimedGame();
         if (!PuzzleComplete && (common::GameMode == kUntimed || common::GameMode == kTimed)) {
             common::Announcement("sounds\\sollution.wav");
-            if (menu::AskYesNo()) ShowSolution();
+            if (ask()) ShowSolution();
         }
     }
 
-    if (common::GameMode == kMaking) SaveCustomPuzzle();
+    if (common::GameMode == kMaking) SaveCustomPuzzle(ask);
     else common::SaveSettings();
     common::FadeOut(ThemeLoop);
     common::ActiveLoop = 0;

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/player_files.h"
-#include "app/settings.h"
+#include "store/player_files.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/checks.h"
@@ -346,7 +346,6 @@ bool Decode(Reader& in, SavedGame& game) {
 
 void Unreadable() {
     common::Announcement("sounds\\invfile.wav");
-    SavedGameFlag = false;
 }
 
 }  // namespace
@@ -368,64 +367,6 @@ bool DateOfSerial(double serial, int& day, int& month, int& year) {
 }
 
 int32_t ScrambleOffset(int day, int month, int year) { return SaveKeyBase + day * month + year; }
-
-WriteResult WriteWholeFile(const std::string& path, const std::string& data, bool replace, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return WriteResult::Failed;
-    }
-    bool ok = true;
-    for (size_t done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    if (ok) ok = ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    WriteResult result = WriteResult::Written;
-    if (ok && replace) {
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
-            ok = false;
-            err = errno;
-        }
-    } else if (ok) {
-        // Moved into place only under a name nobody has; where the file system cannot
-        // rename that way, a hard link does the same.
-        int rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            rc = ::link(temp.c_str(), path.c_str());
-            if (rc == 0) ::unlink(temp.c_str());
-        }
-        if (rc != 0) {
-            ok = false;
-            err = errno;
-            if (err == EEXIST) result = WriteResult::Exists;
-        }
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        if (result != WriteResult::Exists) {
-            error = std::strerror(err);
-            result = WriteResult::Failed;
-        }
-        return result;
-    }
-    const int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return WriteResult::Written;
-}
 
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
     out.clear();
@@ -510,33 +451,32 @@ void RemoveSavedGame() {
     std::filesystem::remove(common::PlayerPath(kFileName), ec);
 }
 
-void LoadSavedGame() {
+bool LoadSavedGame() {
     if (!common::FileExists(kFileName, common::PlayerFolder(kFileName))) {
         Unreadable();
-        return;
+        return false;
     }
     const std::string path = common::PlayerPath(kFileName);
     std::string bytes;
     if (!ReadFileStart(path, kMaxFileBytes, bytes)) {
         Unreadable();
-        return;
+        return false;
     }
     Reader in{bytes};
     int32_t signature;
     if (!in.I32(signature)) {
         Unreadable();
-        return;
+        return false;
     }
     if (signature != SaveKeyBase) {
         // Refused and kept on disk; the player goes back to the main menu.
         common::ReportFailure(common::Failure::NotASavedGame, "Error! " + path + " is not a saved game.", kTitle);
-        SavedGameFlag = false;
-        return;
+        return false;
     }
     SavedGame game;
     if (!Decode(in, game)) {
         Unreadable();
-        return;
+        return false;
     }
 
     common::DifficultyLevel = game.level;
@@ -554,6 +494,7 @@ void LoadSavedGame() {
     UndoPosition = game.undoPosition;
     // The file stays until the game ends or is saved again: a crash or a close while the
     // resumed game is played loses nothing.
+    return true;
 }
 
 }  // namespace mainGame

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "platform/platform.h"
 
 namespace mainGame {
@@ -28,9 +29,9 @@ bool TakeClosedMarker();
 void RemoveSavedGame();
 
 // Reads "saved.sds" into the game state and deletes it. When there is no usable saved game
-// it says so, leaves the file where it is and clears SavedGameFlag. A file that does not
-// begin with SaveKeyBase ends the program after the message "Error!".
-void LoadSavedGame();
+// it says so, leaves the file where it is and returns false. A file that does not begin
+// with SaveKeyBase is refused after the message "Error!".
+bool LoadSavedGame();
 
 // ---- dates as the file stores them: days since 30 December 1899, time of day as the fraction
 double DateSerial(const platform::LocalTime& t);
@@ -40,12 +41,9 @@ bool DateOfSerial(double serial, int& day, int& month, int& year);
 // The scramble offset of a file saved on that date.
 int32_t ScrambleOffset(int day, int month, int year);
 
-// ---- writing whole files ---------------------------------------------------------------
-enum class WriteResult { Written, Exists, Failed };
-// Writes data to a temporary file beside path and moves it into place, so that path is
-// either absent, the old file or the whole new one. With replace false an existing path is
-// left alone (Exists). On Failed, error says why.
-WriteResult WriteWholeFile(const std::string& path, const std::string& data, bool replace, std::string& error);
+// ---- writing whole files (common/atomic_file.h) ---------------------------------------
+using common::WriteResult;
+using common::WriteWholeFile;
 
 // Reads at most maxBytes from the start of the file at path; false when it cannot be opened.
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "platform/pause.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "engine/sudoku.h"

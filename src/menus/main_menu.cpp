@@ -2,9 +2,8 @@
 // stereo demonstration, the options and the yes/no question after a game.
 #include <string>
 
-#include "app/app.h"
-#include "app/player_files.h"
-#include "app/settings.h"
+#include "store/player_files.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -77,7 +76,7 @@ void ChooseGameMode() {
 
 }  // namespace
 
-void MainMenu() {
+MainMenuRequest MainMenu() {
     common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
     // A key pressed here ends the opening at once; the menu then acts on it.
     if (!common::QuickTransitions) common::PauseUnlessPressed(1000);
@@ -90,6 +89,7 @@ void MainMenu() {
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");
 
+    MainMenuRequest request = MainMenuRequest::Play;
     bool stay = true;
     while (stay) {
         switch (RunMenu("system\\menu\\main", kQuit, kStartGame)) {
@@ -104,7 +104,7 @@ void MainMenu() {
                 break;
             case kResumeGame:
                 if (common::FileExists("saved.sds", common::PlayerFolder("saved.sds"))) {
-                    mainGame::SavedGameFlag = true;
+                    mainGame::SavedGameStatus = mainGame::SavedGameState::ResumeAsked;
                     stay = false;
                 } else {
                     PlayInvalidSound();
@@ -125,49 +125,37 @@ void MainMenu() {
             case kQuit:
             case kCancel:
             default:
-                app::QuitRequested = true;
+                request = MainMenuRequest::Quit;
                 stay = false;
                 break;
         }
     }
     common::FadeOut(common::MenuLoop);
+    return request;
 }
 
 void ThemeMenu() {
     using namespace common;
     DuckMenuLoop();
     // The main menu's own theme item serves as the title.
-    menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[0] + "title.wav");
-    Announcement("system\\menu\\main\\item2.wav");
-    if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[0] + "title.wav");
-    RestoreMenuLoop();
-    int current = 0;  // always the first theme, whatever CurrentTheme is
-    bool changed = false;
-    bool open = true;
-    while (open) {
-        if (changed) {
-            menu::ShowMenuOnScreen("system\\menu\\main\\item2.wav", ThemeList[current] + "title.wav");
-            DuckMenuLoop();
-            modPAK::AnnouncePakSound(ThemeList[current] + "title.wav");
-            RestoreMenuLoop();
-            changed = false;
-        }
-        WaitForKeys();
-        PollKeyboard();
-        if (KeyPressed(keys::Up, keys::I)) {
-            current = current == 0 ? kThemeCount - 1 : current - 1;
-            changed = true;
-        }
-        if (KeyPressed(keys::Down, keys::K)) {
-            current = current == kThemeCount - 1 ? 0 : current + 1;
-            changed = true;
-        }
-        if (KeyPressed(keys::Enter, keys::None)) {
-            CurrentTheme = ThemeList[current];
-            open = false;
-        }
-        if (KeyPressed(keys::Escape, keys::None)) open = false;
-    }
+    constexpr const char* kTitle = "system\\menu\\main\\item2.wav";
+    ListMenu themes;
+    themes.lastItem = kThemeCount - 1;
+    themes.startItem = 0;  // always the first theme, whatever CurrentTheme is
+    themes.open = [](uint8_t first) {
+        menu::ShowMenuOnScreen(kTitle, ThemeList[first] + "title.wav");
+        Announcement(kTitle);
+        if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[first] + "title.wav");
+        RestoreMenuLoop();
+    };
+    themes.say = [](uint8_t item) {
+        menu::ShowMenuOnScreen(kTitle, ThemeList[item] + "title.wav");
+        DuckMenuLoop();
+        modPAK::AnnouncePakSound(ThemeList[item] + "title.wav");
+        RestoreMenuLoop();
+    };
+    const uint8_t chosen = RunListMenu(themes);
+    if (chosen < kThemeCount) CurrentTheme = ThemeList[chosen];
 }
 
 void StereoDemo() {

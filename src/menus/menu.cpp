@@ -2,8 +2,9 @@
 // and the seagulls.
 #include "menus/menu.h"
 
-#include "app/app.h"
-#include "app/settings.h"
+#include "platform/pause.h"
+#include "common/version.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "audio/speech.h"
@@ -73,39 +74,31 @@ void PlayAmbientSounds() {
     platform::WakeBy(static_cast<uint32_t>(NextAmbientTick) + 1);
 }
 
-uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) {
+uint8_t RunListMenu(const ListMenu& menu) {
     using namespace common;
-    uint8_t current = startItem;
+    uint8_t current = menu.startItem;
     bool changed = false;
     uint8_t result = 0;
     bool open = true;
-
-    ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
-    DuckMenuLoop();
-    Announcement(folder + "\\title.wav");
-    if (!SoundInterrupted) Announcement(ItemSound(folder, current));
-    RestoreMenuLoop();
+    menu.open(current);
 
     // A press that cut the title or an item stays waiting and is the first the loop acts
     // on, so every press made while the menu spoke counts, once, in order.
     while (open) {
         if (changed) {
-            ShowMenuOnScreen(folder + "\\title.wav", ItemSound(folder, current));
-            DuckMenuLoop();
-            Announcement(ItemSound(folder, current));
+            menu.say(current);
             changed = false;
-            RestoreMenuLoop();
         }
-        PlayAmbientSounds();
+        if (menu.menuKeys) PlayAmbientSounds();
         WaitForKeys();  // asleep until a key or the next seagull
         PollKeyboard();
-        CopyKeysDown();
+        if (menu.menuKeys) CopyKeysDown();
         if (KeyPressed(keys::Up, keys::I)) {
-            current = current == 0 ? lastItem : static_cast<uint8_t>(current - 1);
+            current = current == 0 ? menu.lastItem : static_cast<uint8_t>(current - 1);
             changed = true;
         }
         if (KeyPressed(keys::Down, keys::K)) {
-            current = current >= lastItem ? 0 : static_cast<uint8_t>(current + 1);
+            current = current >= menu.lastItem ? 0 : static_cast<uint8_t>(current + 1);
             changed = true;
         }
         if (KeyPressed(keys::Enter, keys::None)) {
@@ -113,21 +106,45 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
             open = false;
         }
         if (KeyPressed(keys::Escape, keys::None)) {
-            result = static_cast<uint8_t>(lastItem + 1);
+            result = static_cast<uint8_t>(menu.lastItem + 1);
             open = false;
         }
+        if (!menu.menuKeys) continue;
         if (KeyPressed(keys::H, keys::None)) SayNumber(HighScore);
         if (KeyPressed(keys::V, keys::None)) {
             DuckMenuLoop();
-            SayNumber(app::kVersionMajor);
+            SayNumber(common::kVersionMajor);
             Announcement("sounds\\numbers\\point.wav");
-            SayNumber(app::kVersionMinor);
+            SayNumber(common::kVersionMinor);
             Announcement("sounds\\numbers\\point.wav");
-            SayNumber(app::kVersionRevision);
+            SayNumber(common::kVersionRevision);
             RestoreMenuLoop();
         }
     }
     return result;
+}
+
+uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) {
+    using namespace common;
+    const std::string title = folder + "\\title.wav";
+    ListMenu menu;
+    menu.lastItem = lastItem;
+    menu.startItem = startItem;
+    menu.menuKeys = true;
+    menu.open = [&](uint8_t first) {
+        ShowMenuOnScreen(title, ItemSound(folder, first));
+        DuckMenuLoop();
+        Announcement(title);
+        if (!SoundInterrupted) Announcement(ItemSound(folder, first));
+        RestoreMenuLoop();
+    };
+    menu.say = [&](uint8_t item) {
+        ShowMenuOnScreen(title, ItemSound(folder, item));
+        DuckMenuLoop();
+        Announcement(ItemSound(folder, item));
+        RestoreMenuLoop();
+    };
+    return RunListMenu(menu);
 }
 
 }  // namespace menu

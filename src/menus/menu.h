@@ -2,18 +2,35 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace menu {
 
 extern int32_t NextAmbientTick;
 
+// The one menu loop: items 0..lastItem, starting at startItem. Up and Down (I and K) move
+// round and say the item moved to, Enter returns it, Escape returns lastItem + 1. A press
+// that cuts the speech is the next one acted on.
+struct ListMenu {
+    uint8_t lastItem = 0;
+    uint8_t startItem = 0;
+    std::function<void(uint8_t first)> open;  // the title and the first item
+    std::function<void(uint8_t item)> say;    // an item moved to
+    // The menus of recorded items also play the seagulls and answer H (the high score)
+    // and V (the version).
+    bool menuKeys = false;
+};
+uint8_t RunListMenu(const ListMenu& menu);
+// A menu of recordings: folder\title.wav, then folder\itemN.wav.
 uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem);
 void DuckMenuLoop();
 void RestoreMenuLoop();
 void PlayAmbientSounds();
 
-void MainMenu();
+// What the main menu asks of the caller: a game (set up by the choices made), or the end.
+enum class MainMenuRequest { Play, Quit };
+MainMenuRequest MainMenu();
 void ThemeMenu();
 void StereoDemo();
 void OptionsMenu();

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
 #include "menus/menu.h"

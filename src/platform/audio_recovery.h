@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "audio/sound_device.h"
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -13,8 +13,10 @@ class AudioRecovery {
 public:
     static constexpr uint32_t kRetryMs = 1000;
 
-    void Lost(uint32_t now) {
+    // The output went away at now; pull is the mixer it pulled.
+    void Lost(uint32_t now, AudioPull pull) {
         lost_ = true;
+        pull_ = pull;
         last_ = now;
         nextTry_ = now + kRetryMs;
         remainder_ = 0;
@@ -28,13 +30,13 @@ public:
         uint32_t ms = now - last_;
         last_ = now;
         if (ms > 10000) ms = 10000;  // a suspended machine: sounds end, no hour of mixing
-        remainder_ += ms * static_cast<uint32_t>(sound_device::kDeviceRate);
+        remainder_ += ms * static_cast<uint32_t>(kAudioRate);
         int frames = static_cast<int>(remainder_ / 1000);
         remainder_ %= 1000;
         int16_t sink[2 * 512];
         while (frames > 0) {
             const int n = frames < 512 ? frames : 512;
-            sound_device::Mix(sink, n);
+            if (pull_) pull_(sink, n);
             frames -= n;
         }
         if (static_cast<int32_t>(now - nextTry_) < 0) return false;
@@ -47,6 +49,7 @@ public:
 
 private:
     bool lost_ = false;
+    AudioPull pull_ = nullptr;
     uint32_t last_ = 0;
     uint32_t nextTry_ = 0;
     uint32_t remainder_ = 0;  // thousandths of a frame not yet played

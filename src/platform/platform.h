@@ -54,9 +54,16 @@ struct KeyEvent {
 int ReadKeyEvents(KeyEvent* out, int max);
 
 // ---- audio output -------------------------------------------------------------------
-// Opens the output (signed 16-bit stereo at sound_device::kDeviceRate) whose pull runs
-// sound_device::Mix. On failure returns false with a description in error.
-bool OpenAudio(std::string& error);
+inline constexpr int kAudioRate = 22050;
+// Fills `frames` interleaved stereo frames at kAudioRate; runs on the audio thread, so it
+// must not block or allocate.
+using AudioPull = void (*)(int16_t* out, int frames);
+// Opens the output (signed 16-bit stereo at kAudioRate) that pulls its samples from pull.
+// On failure returns false with a description in error.
+bool OpenAudio(AudioPull pull, std::string& error);
+// Wakes a PumpMessages asleep on another thread (the mixer calls it when a sound ends).
+// Async-signal-safe, never blocks.
+void WakeFromAudio();
 
 // ---- services -----------------------------------------------------------------------
 // A message of the program: written to stderr (the sdl backend shows no modal box, which

@@ -57,7 +57,6 @@ TEST_F(MainLoopTest, StartsInOrderPlaysTheLogoAndQuitsFromTheMainMenu) {
     int code = -1;
     ASSERT_TRUE(RunMain(code)) << "the program ended through EndProgram";
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(app::QuitRequested);
     EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
     EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages()[0].text;
 

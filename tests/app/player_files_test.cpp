@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/player_files.h"
+#include "store/player_files.h"
 #include "audio/alerts.h"
 #include "book/checks.h"
 #include "support/virtual_fixture.h"

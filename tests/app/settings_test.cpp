@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "platform/virtual/virtual_platform.h"
 

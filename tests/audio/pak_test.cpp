@@ -396,12 +396,7 @@ TEST_F(PakTest, BuilderRewritesHeadersCanonically) {
     using namespace testwav;
     const std::vector<int16_t> samples = {1, -2, 3, -4, 5, -6};
     const std::string data = Samples(samples);
-    std::string extensible = Fmt(0xFFFE, 2, 22050, 16);
-    Put16(extensible, 22);            // cbSize
-    Put16(extensible, 16);            // valid bits
-    Put32(extensible, 3);             // channel mask
-    Put16(extensible, 1);             // sub-format: PCM
-    extensible += std::string(14, '\x01');
+    const std::string extensible = ExtensibleFmt(2, 22050);
     std::string fmtWithExtra = Fmt(1, 2, 22050, 16);
     Put16(fmtWithExtra, 0);
     struct Case {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/app.h"
+#include "platform/pause.h"
 #include "audio/speech.h"
 #include "audio_fixture.h"
 #include "input/keyboard.h"

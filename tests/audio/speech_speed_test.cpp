@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/speech.h"
 #include "audio/speech_speed.h"
 #include "audio_fixture.h"

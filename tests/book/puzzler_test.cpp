@@ -139,7 +139,6 @@ TEST_F(PuzzlerTest, OnePuzzleSectionIsServedRelabelledAndScrambledEachTime) {
             EXPECT_EQ(Clues(text), Clues(c.book));
             EXPECT_TRUE(NoClash(text, false));
             EXPECT_EQ(ShapeOf(text), shape);
-            EXPECT_EQ(mainGame::PlayerCells, std::vector<std::string>(sudoku::CellCount + 1, ""));
             served.insert(text);
         }
         EXPECT_TRUE(vplat::Messages().empty());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../support/wav.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "book/puzzler.h"
@@ -119,12 +119,10 @@ inline Result SavedGameInput(const std::string& folder, const uint8_t* data, siz
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     detail::MarkState();
     const detail::State before = detail::State::Now();
-    mainGame::SavedGameFlag = true;
 
     Result r;
     try {
-        mainGame::LoadSavedGame();
-        r.outcome = mainGame::SavedGameFlag ? Outcome::Loaded : Outcome::Refused;
+        r.outcome = mainGame::LoadSavedGame() ? Outcome::Loaded : Outcome::Refused;
     } catch (const vplat::ProgramEnded&) {
         r.outcome = Outcome::Ended;
     }

@@ -488,10 +488,9 @@ protected:
         vplat::SetNow({2007, 12, 14, 15, 7, 30, 0});
     }
     std::string SavedBytes() const { return ReadText(PlayerDir() / "saved.sds"); }
-    void Resume() {
+    bool Resume() {
         ResetAids();
-        SavedGameFlag = true;
-        LoadSavedGame();
+        return LoadSavedGame();
     }
 };
 
@@ -507,8 +506,7 @@ TEST_F(AidsSavedTest, NotesModeAndHistorySurviveSavingAndResumingAndUndoGoesOn) 
     ASSERT_TRUE(SaveGame());
     EXPECT_GT(SavedBytes().size(), 715u);
 
-    Resume();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(Resume());
     EXPECT_EQ(PlayerCells, cells);
     EXPECT_EQ(CellNotes, notes);
     EXPECT_TRUE(NoteMode);
@@ -533,8 +531,7 @@ TEST_F(AidsSavedTest, AGameWithoutNotesIsSavedAsBeforeAndAnOldFileResumesWithNon
     EXPECT_EQ(SavedBytes().size(), 715u) << "nothing added";
     SetNotes(0, 1, "12");
     NoteMode = true;
-    Resume();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(Resume());
     EXPECT_EQ(PlayerCells[CellIndex(4, 5)], "7");
     EXPECT_FALSE(NoteMode);
     EXPECT_TRUE(History.empty());
@@ -564,8 +561,7 @@ TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
         ASSERT_GT(bytes.size(), 730u);
         c.damage(bytes);
         WritePlayerFile("saved.sds", bytes);
-        Resume();
-        ASSERT_TRUE(SavedGameFlag) << c.label;
+        ASSERT_TRUE(Resume()) << c.label;
         EXPECT_EQ(PlayerCells, cells) << c.label;
         EXPECT_TRUE(History.empty()) << c.label;
         EXPECT_FALSE(NoteMode) << c.label;
@@ -584,8 +580,7 @@ TEST_F(AidsSavedTest, AHistoryThatDoesNotLeadToTheSavedGridIsDropped) {
     const int32_t code = key + static_cast<int32_t>(cell) - '6';
     for (int i = 0; i < 4; ++i) bytes[23 + 8 * cell + 4 + static_cast<size_t>(i)] = static_cast<char>((code >> (8 * i)) & 0xFF);
     WritePlayerFile("saved.sds", bytes);
-    Resume();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(Resume());
     EXPECT_EQ(PlayerCells[cell], "6");
     EXPECT_TRUE(History.empty());
 }

@@ -30,7 +30,7 @@ TEST_F(CompleteSolutionTest, APuzzleOnlyTheSearchFinishesIsHeardSolved) {
     for (const auto& [at, key] : std::vector<std::pair<uint32_t, uint8_t>>{
              {3500, k::Escape}, {10000, k::Enter}, {12000, k::Down}, {13000, k::Escape}})
         vplat::Tap(key, start + at);
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
 
     EXPECT_EQ(sudoku::LastSolve.Hardest, sudoku::kCompleteSearch);  // the search was needed

@@ -56,7 +56,7 @@ protected:
     void RunWith(const std::vector<std::pair<uint32_t, uint8_t>>& taps) {
         start_ = vplat::Clock();
         for (const auto& [at, key] : taps) vplat::Tap(key, start_ + at);
-        RunGame();
+        RunGame(menu::AskYesNo);
         SettleKeys();
     }
 
@@ -144,7 +144,7 @@ TEST_F(CustomPuzzleTest, SavesInTheSameMinuteKeepEveryPuzzle) {
     for (const char* symbol : {"1", "2", "3"}) {
         PlayerCells[1] = symbol;
         const uint32_t since = vplat::Clock();
-        SaveCustomPuzzle();
+        SaveCustomPuzzle(menu::AskYesNo);
         spelled.push_back(SpelledSince(since));
         contents.push_back(UspBytes(3, symbol + std::string(80, '0')));
     }
@@ -197,7 +197,7 @@ TEST_F(CustomPuzzleTest, AStoredPuzzleIsToldWhenItHasNoSolutionOrSeveral) {
         PlayerCells = CellsOfRows(c.rows);
         Pump(1);
         const uint32_t since = vplat::Clock();
-        SaveCustomPuzzle();
+        SaveCustomPuzzle(menu::AskYesNo);
         const std::vector<std::string> heard = NamesSince(since);
         std::vector<std::string> verdicts;
         for (const auto& n : heard)
@@ -223,7 +223,7 @@ TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft
     vplat::Tap(k::Enter, since + 6000);
     vplat::Tap(k::Down, since + 12000);
     vplat::Tap(k::Enter, since + 13000);
-    SaveCustomPuzzle();
+    SaveCustomPuzzle(menu::AskYesNo);
     ASSERT_FALSE(vplat::Messages().empty());
     EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
     EXPECT_EQ(SpelledSince(since), "");
@@ -323,12 +323,10 @@ TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
     ASSERT_NE(saved, heard.end());
     EXPECT_GT(savecust, saved);
     EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 0u);
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
 
     // The saved game has the entry and no givens.
-    SavedGameFlag = true;
-    LoadSavedGame();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(PlayerCells[2], "7");
     EXPECT_EQ(std::count(puzzler::PuzzleCells.begin(), puzzler::PuzzleCells.end(), "0"), 82);
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"
@@ -25,6 +25,8 @@
 #include "game/game.h"
 #include "input/actions.h"
 #include "input/keyboard.h"
+#include "menus/menu.h"
+#include "platform/pause.h"
 #include "support/virtual_fixture.h"
 
 namespace gametest {
@@ -112,12 +114,7 @@ protected:
         common::DifficultyLevel = 0;
         common::GameMode = 0;
         common::CurrentTheme = "numbers/";
-        mainGame::SavedGameFlag = false;
-        mainGame::GameRunning = mainGame::SolutionView = false;
-        mainGame::CustomPuzzleFile.clear();
-        app::QuitRequested = false;
-        mainGame::Score = mainGame::TimeLimit = mainGame::StartTick = mainGame::Elapsed = 0;
-        mainGame::LastMinute = 0;
+        mainGame::Game = {};  // TearDown released the theme sounds
         actions::ClearActions();
         // A test that loses its way ends here instead of spinning for ever.
         vplat::CloseWindowAt(30u * 60u * 1000u);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/player_files.h"
+#include "store/player_files.h"
 #include "game/custom_puzzle.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
@@ -37,7 +37,7 @@ protected:
     static void RunWith(const std::vector<std::pair<uint32_t, uint8_t>>& taps) {
         const uint32_t start = vplat::Clock();
         for (const auto& [at, key] : taps) vplat::Tap(key, start + at);
-        RunGame();
+        RunGame(menu::AskYesNo);
         SettleKeys();
     }
 };
@@ -62,7 +62,7 @@ TEST_F(PlayerFilesFlowTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
     vplat::Tap(k::Enter, from + 3000);
     menu::MainMenu();
     SettleKeys();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_EQ(SavedGameStatus, SavedGameState::ResumeAsked);
     RunWith({{3500, k::Escape}, {9000, k::Escape}});  // given up, no to the solution
     EXPECT_EQ(puzzler::PuzzleCells[1], puzzle[1]);
     EXPECT_FALSE(fs::exists(Data() / "saved.sds")) << "a resumed game is deleted";

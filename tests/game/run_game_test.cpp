@@ -34,7 +34,7 @@ protected:
         platform::PumpMessages();  // apart from whatever came before
         start_ = vplat::Clock();
         for (const auto& [at, key] : taps) vplat::Tap(key, start_ + at);
-        RunGame();
+        RunGame(menu::AskYesNo);
         SettleKeys();
     }
 
@@ -224,9 +224,9 @@ TEST_F(RunGameTest, FromTheMainMenuToAGameAndBackToTheMainMenu) {
     vplat::Tap(k::Enter, t + 5000);
     vplat::Tap(k::Enter, t + 8000);
     vplat::Tap(k::Enter, t + 11000);
-    menu::MainMenu();
+    const menu::MainMenuRequest request = menu::MainMenu();
     SettleKeys();
-    ASSERT_FALSE(app::QuitRequested);
+    ASSERT_EQ(request, menu::MainMenuRequest::Play);
     EXPECT_EQ(sudoku::BoxSize, 3);
     EXPECT_EQ(common::DifficultyLevel, 0);
     EXPECT_EQ(common::GameMode, 0);
@@ -237,9 +237,7 @@ TEST_F(RunGameTest, FromTheMainMenuToAGameAndBackToTheMainMenu) {
 
     t = vplat::Clock();
     vplat::Tap(k::Escape, t + 5000);
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
-    app::QuitRequested = false;
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
 }
 
 }  // namespace
@@ -256,7 +254,7 @@ TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSays
     uint32_t at = start + 3500;
     for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
     vplat::CloseWindowAt(start + 6000);
-    EXPECT_THROW(RunGame(), vplat::ProgramEnded);
+    EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
     ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds")) << "the game in play is the saved game";
     auto atClose = PlayerCells;
     atClose[0] = "0";
@@ -271,9 +269,7 @@ TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSays
     SettleKeys();
     const std::vector<std::string> heard = NamesSince(menu);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "system\\alerts\\keptonclose.wav"), 1);
-    SavedGameFlag = true;
-    LoadSavedGame();
-    ASSERT_TRUE(SavedGameFlag);
+    ASSERT_TRUE(LoadSavedGame());
     EXPECT_EQ(PlayerCells, atClose);
 }
 
@@ -285,7 +281,7 @@ TEST_F(RunGameTest, KeysPressedWhileAFailureIsToldEndItAndAreNotReplayed) {
     const uint32_t start = vplat::Clock();
     vplat::Tap(k::Escape, start + 20);
     vplat::Tap(k::Enter, start + 80);
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
     EXPECT_LT(vplat::Clock() - start, 200u) << "the first key ended the message";
     EXPECT_EQ(common::PendingPress(), 0) << "no key left over for what comes next";

@@ -126,9 +126,7 @@ TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds)
         EXPECT_EQ(NamesSince().back(), "sounds\\saved.wav");
 
         ScrambleState();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_TRUE(LoadSavedGame());
         EXPECT_EQ(sudoku::BoxSize, box);
         EXPECT_EQ(sudoku::GridSide, box * box);
         EXPECT_EQ(sudoku::CellCount, box * box * box * box);
@@ -162,9 +160,7 @@ TEST_F(SavedGameTest, SameGridOnTwoDaysGivesOtherCodesAndBothLoad) {
     for (const std::string& f : files) {
         WritePlayerFile("saved.sds", f);
         ScrambleState();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_TRUE(SavedGameFlag);
+        EXPECT_TRUE(LoadSavedGame());
         EXPECT_EQ(PlayerCells[2], "5");
         EXPECT_EQ(PlayerCells[4], "9");
         EXPECT_EQ(PlayerCells[1], player[1]);
@@ -205,9 +201,9 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
         common::ResetFailures();
         vplat::ClearSoundTrace();
         WritePlayerFile("saved.sds", bytes);
-        SavedGameFlag = true;
-        EXPECT_NO_THROW(LoadSavedGame());
-        EXPECT_FALSE(SavedGameFlag) << "no game to resume";
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = LoadSavedGame());
+        EXPECT_FALSE(loaded) << "no game to resume";
         ASSERT_FALSE(vplat::Messages().empty());
         EXPECT_EQ(vplat::Messages().back().text.rfind("Error!", 0), 0u);
         EXPECT_EQ(ReadText(SavedPath()), bytes) << "kept on disk";
@@ -248,9 +244,7 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
         WritePlayerFile("saved.sds", b);
         ScrambleState();
         const uint32_t since = vplat::Clock();
-        SavedGameFlag = true;
-        LoadSavedGame();
-        EXPECT_FALSE(SavedGameFlag);
+        EXPECT_FALSE(LoadSavedGame());
         EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
         EXPECT_EQ(ReadText(SavedPath()), b);
         // Nothing of the damaged file reached the game.
@@ -262,9 +256,7 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     // And with no file at all.
     fs::remove(SavedPath());
     const uint32_t since = vplat::Clock();
-    SavedGameFlag = true;
-    LoadSavedGame();
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_FALSE(LoadSavedGame());
     EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
     EXPECT_TRUE(vplat::Messages().empty());
 }
@@ -298,29 +290,29 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     sudoku::BoxSize = 4;
     uint32_t start = vplat::Clock();
     vplat::Tap(k::F7, start + 3500);
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
     std::vector<std::string> heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\saved.wav"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\gameover.wav"), 0);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 0);
-    EXPECT_FALSE(SavedGameFlag);
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
     ASSERT_EQ(fs::file_size(SavedPath()), 2115u);
     const auto puzzle = puzzler::PuzzleCells;
 
     // The main menu resumes it whatever size and mode were chosen since.
     sudoku::BoxSize = 3;
     ScriptResume(vplat::Clock() + 5000);
-    menu::MainMenu();
+    const menu::MainMenuRequest request = menu::MainMenu();
     SettleKeys();
-    ASSERT_TRUE(SavedGameFlag);
-    ASSERT_FALSE(app::QuitRequested);
+    ASSERT_EQ(SavedGameStatus, SavedGameState::ResumeAsked);
+    ASSERT_EQ(request, menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
 
     start = vplat::Clock();
     vplat::Tap(k::Escape, start + 3500);
     vplat::Tap(k::Escape, start + 9000);  // no to the solution
-    RunGame();
+    RunGame(menu::AskYesNo);
     SettleKeys();
     EXPECT_EQ(sudoku::BoxSize, 4);
     EXPECT_EQ(common::GameMode, 0);
@@ -340,11 +332,10 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     start = vplat::Clock();
     ScriptResume(start + 5000);
     vplat::Tap(k::Escape, start + 11000);
-    menu::MainMenu();
+    const menu::MainMenuRequest second = menu::MainMenu();
     SettleKeys();
-    EXPECT_FALSE(SavedGameFlag);
-    EXPECT_TRUE(app::QuitRequested);
-    app::QuitRequested = false;
+    EXPECT_EQ(SavedGameStatus, SavedGameState::None);
+    EXPECT_EQ(second, menu::MainMenuRequest::Quit);
     heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\invalid.wav"), 1);
 }

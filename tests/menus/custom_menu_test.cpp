@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "input/keyboard.h"
@@ -29,7 +29,7 @@ protected:
             WriteFile(std::string("system/initials/") + c + ".wav", menutest::Mono(menutest::kWordMs));
         WriteFile("system/initials/minus.wav", menutest::Mono(menutest::kWordMs));
         mainGame::CustomPuzzleFile = "unchanged";
-        mainGame::SavedGameFlag = false;
+        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
     }
 
     void Puzzles(std::initializer_list<const char*> names) {
@@ -185,8 +185,7 @@ TEST_F(CustomMenuTest, MainMenuInModeTwoAsksForThePuzzleFile) {
     Script({k::Enter}, kMainFirst);
     Script({k::Escape}, kMainFirst + 3000);
     Script({k::Escape}, kMainFirst + 5000);
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(mainGame::CustomPuzzleFile, "");
     Names heard = Heard();
     EXPECT_EQ(Count(heard, "system/menu/mode/item2.wav"), 1);
@@ -201,8 +200,7 @@ TEST_F(CustomMenuTest, MainMenuInModeTwoAsksForThePuzzleFile) {
     Puzzles({"14-12-07P7.usp"});
     Script({k::Enter}, kMainFirst);
     Script({k::Enter}, kMainFirst + 3000);
-    menu::MainMenu();
-    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
     EXPECT_EQ(mainGame::CustomPuzzleFile, "14-12-07P7.usp");
     EXPECT_EQ(common::GameMode, 2);
 }
@@ -211,8 +209,7 @@ TEST_F(CustomMenuTest, MainMenuItemFourMakesAPuzzleOfTheChosenSize) {
     // Item 4, then 16x16.
     Script({k::Down, k::Down, k::Down, k::Down, k::Enter}, kMainFirst);
     Script({k::Down, k::Enter}, kMainFirst + 5 * kStep);
-    menu::MainMenu();
-    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 99);
     EXPECT_EQ(sudoku::BoxSize, 4);
 
@@ -221,8 +218,7 @@ TEST_F(CustomMenuTest, MainMenuItemFourMakesAPuzzleOfTheChosenSize) {
     sudoku::BoxSize = 3;
     Script({k::Up, k::Up, k::Up, k::Up, k::Enter}, kMainFirst);  // up from item 0: 7, 6, 5, 4
     Script({k::Escape, k::Escape}, kMainFirst + 5 * kStep);
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(common::GameMode, 0);
     EXPECT_EQ(sudoku::BoxSize, 3);
     EXPECT_EQ(Count(Spoken(), "system/menu/grid/title.wav"), 1);

@@ -28,7 +28,7 @@ class MainMenuTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        mainGame::SavedGameFlag = false;
+        mainGame::SavedGameStatus = mainGame::SavedGameState::None;
         mainGame::CustomPuzzleFile = "";
         sudoku::BoxSize = 3;
     }
@@ -58,8 +58,7 @@ TEST_F(MainMenuTest, EscapeAndQuitBothEndTheProgram) {
             Script({Up, Enter});  // up from item 0 wraps to quit
         else
             Script({Escape});
-        menu::MainMenu();
-        EXPECT_TRUE(app::QuitRequested);
+        EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
         const Names spoken = Spoken();
         ASSERT_FALSE(spoken.empty());
         EXPECT_EQ(spoken[0], "system/menu/tavimo.wav");
@@ -77,8 +76,7 @@ TEST_F(MainMenuTest, SpeechSpeedIsChosenInTheOptionsKeptAtOnceAndHeardAtOnce) {
     // Options (up twice from the first item), speech speed (its third item), the third
     // speed, then back out of the options and quit.
     Script({Up, Up, Enter, Down, Down, Enter, Down, Down, Enter, Escape, Escape});
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(common::SpeechSpeed, 2);
     std::ifstream in(common::SettingsPath());
     std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -99,8 +97,7 @@ TEST_F(MainMenuTest, OpensWithTheStoredChoicesAndStartsAGame) {
     common::GameMode = 0;
     common::DifficultyLevel = 0;
     Script({Enter, Down, Enter, Enter});  // start, 16x16, level 4
-    menu::MainMenu();
-    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 1);
     EXPECT_EQ(sudoku::BoxSize, 4);
     EXPECT_EQ(common::DifficultyLevel, 4);
@@ -116,8 +113,7 @@ TEST_F(MainMenuTest, OpensWithTheStoredChoicesAndStartsAGame) {
 
 TEST_F(MainMenuTest, EscapeInTheDifficultyMenuKeepsTheGridSize) {
     Script({Enter, Down, Enter, Escape, Escape});
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(sudoku::BoxSize, 4);
     const Names spoken = Spoken();
     EXPECT_EQ(Count(spoken, "system/menu/diff/title.wav"), 1);
@@ -128,17 +124,15 @@ TEST_F(MainMenuTest, EscapeInTheDifficultyMenuKeepsTheGridSize) {
 
 TEST_F(MainMenuTest, EscapeInTheGridMenuReturnsToTheMainMenu) {
     Script({Enter, Escape, Escape});
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(sudoku::BoxSize, 3);
     EXPECT_EQ(Count(Spoken(), "system/menu/diff/title.wav"), 0);
 }
 
 TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
     Script({Down, Down, Down, Enter, Escape});
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
-    EXPECT_FALSE(mainGame::SavedGameFlag);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_EQ(mainGame::SavedGameStatus, mainGame::SavedGameState::None);
     const Names spoken = Spoken();
     EXPECT_EQ(Count(spoken, "sounds/invalid.wav"), 1);
     // The main menu reopens on its first item.
@@ -148,9 +142,8 @@ TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
     Restart();
     WritePlayerFile("saved.sds", "a saved game");
     Script({Down, Down, Down, Enter});
-    menu::MainMenu();
-    EXPECT_FALSE(app::QuitRequested);
-    EXPECT_TRUE(mainGame::SavedGameFlag);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
+    EXPECT_EQ(mainGame::SavedGameStatus, mainGame::SavedGameState::ResumeAsked);
     EXPECT_EQ(Count(Spoken(), "sounds/invalid.wav"), 0);
     EXPECT_TRUE(LoopStopped());
 }
@@ -191,8 +184,7 @@ TEST_F(MainMenuTest, StartAfterMakingAPuzzleOffersABookGame) {
     // Making a puzzle leaves mode 99 in the store; starting a game then is an untimed book game.
     WriteStore("PMOD=99\n");
     Script({Enter, Enter, Enter, Escape});  // start, 9x9, the stored level
-    menu::MainMenu();
-    EXPECT_FALSE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Play);
     EXPECT_EQ(common::GameMode, 0);
     EXPECT_EQ(sudoku::BoxSize, 3);
     const Names spoken = Spoken();
@@ -297,8 +289,7 @@ TEST_F(MainMenuTest, PressesMadeDuringTheOpeningAreAllActedOnInTheMenu) {
     // demonstration (item 5) starts at once, nothing of the menu spoken before it.
     Taps({{Down, 100}, {Down, 180}, {Down, 260}, {Down, 340}, {Down, 420},
           {Enter, 500}, {Escape, 30000}});
-    menu::MainMenu();
-    EXPECT_TRUE(app::QuitRequested);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     const uint32_t demo = FirstPlay("system/menu/left.wav");
     ASSERT_NE(demo, UINT32_MAX);
     EXPECT_LT(demo, 700u) << "no wait for the pause, the fade, the title or the items";

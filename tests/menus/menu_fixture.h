@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
 #include "audio/playback.h"
@@ -87,7 +87,6 @@ protected:
         common::LoadSettings();
         common::SoundInterrupted = false;
         menu::NextAmbientTick = 0;
-        app::QuitRequested = false;
         vplat::ClearSoundTrace();
         vplat::CloseWindowAt(kSafetyMs);
     }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/pak_format.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
 
@@ -396,6 +397,45 @@ TEST_F(MixerTest, WavFilesLoadWithTheirOwnFormatAndAnyChunkLayout) {
     ASSERT_TRUE(sd::CreateFromFile(b, path.string(), err));
     sd::Play(b, false);
     EXPECT_EQ(Channel(Mix(4), 1), s);
+}
+
+// The game and the archive builder read recordings alike: every shape the builder packs
+// plays with the same samples.
+TEST_F(MixerTest, TheGameLoadsEveryShapeTheBuilderAccepts) {
+    using namespace testwav;
+    const std::vector<int16_t> samples = {1, -2, 3, -4, 5, -6};
+    const std::string data = Samples(samples);
+    struct Case {
+        const char* what;
+        std::string wav;
+        uint16_t channels;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"plain", Pcm16(2, 22050, samples), 2, 12},
+        {"extensible stereo", Riff(Chunk("fmt ", ExtensibleFmt(2, 22050)) + Chunk("data", data)), 2, 12},
+        {"extensible mono", Riff(Chunk("fmt ", ExtensibleFmt(1, 44100)) + Chunk("data", data)), 1, 12},
+        {"data before fmt", Riff(Chunk("data", data) + Chunk("fmt ", Fmt(1, 2, 22050, 16))), 2, 12},
+        {"partial frame", Riff(Chunk("fmt ", Fmt(1, 2, 22050, 16)) + Chunk("data", data + "\x7f\x7f")), 2, 12},
+        {"trailing chunk cut short",
+         Riff(Chunk("fmt ", Fmt(1, 2, 22050, 16)) + Chunk("data", data) + Chunk("LIST", "INFO", 4000)), 2, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = WriteFile("shape.wav", c.wav);
+        sd::SoundBuffer b = 0;
+        sd::Error err;
+        ASSERT_TRUE(sd::CreateFromFile(b, path.string(), err)) << err.description;
+        EXPECT_EQ(sd::Format(b).channels, c.channels);
+        EXPECT_EQ(sd::SizeBytes(b), c.bytes);
+        pakfmt::WavPcm packed;
+        std::string why;
+        ASSERT_TRUE(pakfmt::ParseWav(reinterpret_cast<const uint8_t*>(c.wav.data()), c.wav.size(), packed, why)) << why;
+        EXPECT_EQ(packed.channels, sd::Format(b).channels);
+        EXPECT_EQ(packed.sampleRate, sd::Format(b).sampleRate);
+        EXPECT_EQ(packed.data.size(), c.bytes);
+        sd::Release(b);
+    }
 }
 
 TEST_F(MixerTest, BadWavFilesAreRefusedWithAnErrorTheCallerCanShow) {

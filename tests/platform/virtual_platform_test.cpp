@@ -74,7 +74,7 @@ TEST_F(VirtualPlatformTest, FailingDevicesReportFailure) {
 
     std::string why;
     vplat::SetAudioFails(true);
-    EXPECT_FALSE(platform::OpenAudio(why));
+    EXPECT_FALSE(platform::OpenAudio(sound_device::Mix, why));
     EXPECT_FALSE(why.empty());
     sound_device::Error err;
     EXPECT_FALSE(sound_device::Open(err));

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings.h"
+#include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"

@@ -38,6 +38,17 @@ inline std::string Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t 
     return s;
 }
 
+// A WAVE_FORMAT_EXTENSIBLE format chunk whose sub-format is PCM.
+inline std::string ExtensibleFmt(uint16_t channels, uint32_t rate) {
+    std::string fmt = Fmt(0xFFFE, channels, rate, 16);
+    Put16(fmt, 22);                        // cbSize
+    Put16(fmt, 16);                        // valid bits
+    Put32(fmt, channels == 2 ? 3 : 4);     // channel mask
+    Put16(fmt, 1);                         // sub-format: PCM
+    fmt += std::string(14, '\x01');        // rest of the GUID
+    return fmt;
+}
+
 inline std::string Samples(const std::vector<int16_t>& samples) {
     std::string s;
     for (int16_t v : samples) Put16(s, static_cast<uint16_t>(v));

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/atomic_file.h"
+#include "common/book_text.h"
 #include "engine/sudoku.h"
 #include "solution_counter.h"
 
@@ -109,35 +111,9 @@ Grade GradeWithEngine(sudoku::Grid& grid, int box, const std::string& puzzle, co
     return g;
 }
 
-// Symbols to the book's letters: symbol index s is the letter 'H' + s - 1, empty is 'x'.
-std::string ToBookText(const std::string& puzzle) {
-    std::string t = puzzle;
-    for (char& c : t) {
-        if (c == '0') {
-            c = 'x';
-        } else {
-            c = static_cast<char>('H' + (std::string(kSymbols).find(c)));
-        }
-    }
-    return t;
-}
-
-// The reverse; "" when the text is not a BookText of this size.
-std::string FromBookText(int box, const std::string& text) {
-    const int side = box * box;
-    if (static_cast<int>(text.size()) != side * side) return "";
-    std::string p = text;
-    for (char& c : p) {
-        if (c == 'x') {
-            c = '0';
-        } else if (c >= 'H' && c < 'H' + side) {
-            c = kSymbols[c - 'H'];
-        } else {
-            return "";
-        }
-    }
-    return p;
-}
+// The book's encoding (common/book_text.h) over our symbols.
+std::string ToBookText(const std::string& puzzle) { return booktext::Encode(puzzle, kSymbols); }
+std::string FromBookText(int box, const std::string& text) { return booktext::Decode(box * box, text, kSymbols); }
 
 struct Made {
     std::string puzzle, solution;
@@ -376,11 +352,10 @@ int MakeBook(uint64_t seed, const std::string& out, int count9, int count16, int
         int key = 1;
         for (const auto& e : sections[name].entries) book << key++ << "=" << ToBookText(e.puzzle) << "\r\n";
     }
-    std::ofstream file(out, std::ios::binary);
-    file << book.str();
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "makebook: cannot write %s\n", out.c_str());
+    // A failed run never leaves half a book.
+    std::string error;
+    if (common::WriteWholeFile(out, book.str(), true, error, 0644) != common::WriteResult::Written) {
+        std::fprintf(stderr, "makebook: cannot write %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -9,37 +9,7 @@
 #include <vector>
 
 #include "audio/pak_format.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteFileAtomically(const fs::path& target, const std::vector<uint8_t>& bytes, std::string& error) {
-    // Write beside the target and rename, so a failed run never leaves half an archive.
-    const fs::path temp = target.string() + ".tmp";
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-    if (!f) {
-        error = temp.string() + ": cannot be created";
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !closed) {
-        fs::remove(temp, ec);
-        error = temp.string() + ": write failed";
-        return false;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = target.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "common/atomic_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -57,8 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makepak: %s\n", error.c_str());
         return 1;
     }
-    if (!WriteFileAtomically(argv[2], archive, error)) {
-        std::fprintf(stderr, "makepak: %s\n", error.c_str());
+    // A failed run never leaves half an archive.
+    const std::string bytes(archive.begin(), archive.end());
+    if (common::WriteWholeFile(argv[2], bytes, true, error, 0644) != common::WriteResult::Written) {
+        std::fprintf(stderr, "makepak: %s: %s\n", argv[2], error.c_str());
         return 1;
     }
     const pakfmt::Header h = pakfmt::DecodeHeader(archive.data());

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "audio/sound_device.h"
 #include "platform/audio_recovery.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -15,6 +14,8 @@ namespace {
 constexpr int kBufferFrames = 256;  // about 11.6 ms at 22050 Hz
 
 SDL_AudioDeviceID gDevice = 0;
+// What the device pulls: the mixer given at open.
+std::atomic<platform::AudioPull> gPull{nullptr};
 platform::AudioRecovery gRecovery;
 
 // The default output, pulling the mixer; 0 with SDL's reason when it cannot be had.
@@ -24,7 +25,7 @@ std::atomic<platform::sdl::MixObserver> gObserver{nullptr};
 void SDLCALL Pull(void*, Uint8* stream, int len) {
     auto* samples = reinterpret_cast<int16_t*>(stream);
     int frames = len / static_cast<int>(2 * sizeof(int16_t));
-    sound_device::Mix(samples, frames);
+    if (platform::AudioPull pull = gPull.load(std::memory_order_acquire)) pull(samples, frames);
     if (platform::sdl::MixObserver observer = gObserver.load(std::memory_order_acquire))
         observer(samples, frames);
 }
@@ -48,7 +49,7 @@ void AudioDeviceRemoved(uint32_t which) {
     SDL_CloseAudioDevice(gDevice);
     gDevice = 0;
     std::fprintf(stderr, "tavimo: the sound output went away; trying it again every second\n");
-    gRecovery.Lost(platform::TickCount());
+    gRecovery.Lost(platform::TickCount(), gPull.load(std::memory_order_acquire));
 }
 
 uint32_t KeepAudio() {
@@ -67,7 +68,10 @@ uint32_t KeepAudio() {
 
 namespace platform {
 
-bool OpenAudio(std::string& error) {
+void WakeFromAudio() { sdl::PostWake(); }
+
+bool OpenAudio(AudioPull pull, std::string& error) {
+    gPull.store(pull, std::memory_order_release);
     if (gDevice) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -75,7 +79,6 @@ bool OpenAudio(std::string& error) {
     }
     sdl::RegisterShutDown();
     sdl::PrepareWakes();
-    sound_device::SetEndHook(sdl::PostWake);
     gDevice = OpenDefaultDevice();
     if (!gDevice) {
         error = SDL_GetError();
@@ -91,7 +94,7 @@ namespace {
 
 SDL_AudioDeviceID OpenDefaultDevice() {
     SDL_AudioSpec want{};
-    want.freq = sound_device::kDeviceRate;
+    want.freq = platform::kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = kBufferFrames;

@@ -148,7 +148,7 @@ void PumpMessages() {
     if (s.lossArmed && Due(s.lossAt, s.clock)) {
         s.lossArmed = false;
         s.audioOpen = false;
-        s.recovery.Lost(s.clock);
+        s.recovery.Lost(s.clock, sound_device::Mix);
     }
     // The audio output plays this millisecond: 22.05 frames, the remainder carried.
     s.mixRemainder += sound_device::kDeviceRate;
@@ -191,7 +191,9 @@ int ReadKeyEvents(KeyEvent* out, int max) {
     return s.keys.Take(out, max);
 }
 
-bool OpenAudio(std::string& error) {
+// The virtual output plays the mixer every millisecond whether opened or not (see
+// PumpMessages), so the pull given here is the mixer it already plays.
+bool OpenAudio(AudioPull, std::string& error) {
     if (S().audioFails) {
         error = "No audio output device is available";
         return false;
@@ -200,6 +202,9 @@ bool OpenAudio(std::string& error) {
     ++S().audioOpens;
     return true;
 }
+
+// No pump sleeps here: a sound's end needs no wake.
+void WakeFromAudio() {}
 
 void ShowMessage(const std::string& text, const std::string& title) {
     S().messages.push_back({S().clock, text, title});

@@ -1,7 +1,7 @@
 // The per-user settings store: an INI text file under the user's configuration folder.
 // Only the five keys of section [settings] are ours; every other line of the file is kept
 // as it was, so a hand edit or another section survives our writes.
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -20,21 +20,13 @@
 #include <vector>
 
 #include "audio/alerts.h"
+#include "common/atomic_file.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 
 namespace common {
-
-int32_t HighScore = 0;
-bool AdvancedMode = false;
-uint8_t DifficultyLevel = 0;
-uint8_t GameMode = 0;
-std::string CurrentTheme = "numbers/";
-bool HighContrast = false;
-uint8_t SpeechSpeed = 0;
-bool RemoveNotesOnPlacing = true;
 
 namespace {
 
@@ -186,47 +178,12 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines, int first
     return lines;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes the whole text beside path and renames it over path, so the store is either the
-// old file or the new one, never a part of either.
+// The store is either the old file or the new one, never a part of either.
 bool ReplaceFile(const std::string& path, const std::string& data) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string temp = (folder / ".settings.ini.XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    const int writeErr = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) errno = writeErr;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string error;  // the caller tells errno's
+    return WriteWholeFile(path, data, true, error) == WriteResult::Written;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-#include "app/app.h"
+#include "platform/pause.h"
+
 #include "platform/platform.h"
 
 namespace common {

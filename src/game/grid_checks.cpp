@@ -1,5 +1,5 @@
-// The checks over the game's own grid. Kept apart from checks.cpp so that the grid-as-
-// argument checks link without the game module.
+// The book's checks over the game's own grid: the book judges a grid it is given, the game
+// gives it the player's.
 #include <vector>
 
 #include "book/checks.h"

@@ -1,5 +1,5 @@
-// The five choices kept in the per-user store (application VOD070206, section "settings"),
-// and the options of the options menu beside them (each takes its default when absent).
+// The five choices kept in the per-user store and the options of the options menu: read by
+// every subsystem, loaded and kept by store/settings.h.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,5 @@ extern uint8_t SpeechSpeed;      // "PSPEED", 0..3 (see audio/speech_speed.h); a
 // Placing a symbol takes it out of the notes of its row, column and region ("PNOTES"; on
 // when absent).
 extern bool RemoveNotesOnPlacing;
-
-void LoadSettings();
-void SaveSettings();
-// Writes the options alone (chosen in the options menu, kept at once); the five choices in
-// the store stay as they are until a game starts.
-void SaveOptions();
-// $XDG_CONFIG_HOME/VOD070206/settings.ini
-std::string SettingsPath();
 
 }  // namespace common

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "platform/pause.h"
 #include "support/virtual_fixture.h"
 
 namespace {

@@ -3,11 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app.h"
+#include "common/file_list.h"
 
-namespace app {
-
-FileList flbMain;
+namespace common {
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     // Iterative match with one backtrack point for the last "*".
@@ -57,4 +55,4 @@ std::string FileList::List(int index) const {
     return Entries[static_cast<size_t>(index)];
 }
 
-}  // namespace app
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/player_files.h"
+#include "store/player_files.h"
 
 #include <algorithm>
 #include <cctype>

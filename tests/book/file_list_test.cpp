@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/app.h"
+#include "common/file_list.h"
 #include "support/virtual_fixture.h"
 
 namespace {
@@ -11,13 +11,14 @@ namespace {
 class FileListTest : public VirtualTest {
 protected:
     std::vector<std::string> ListOf(const std::string& folder, const std::string& pattern) {
-        app::flbMain.Path = folder;
-        app::flbMain.Pattern = pattern;
-        app::flbMain.Refresh();
+        list_.Path = folder;
+        list_.Pattern = pattern;
+        list_.Refresh();
         std::vector<std::string> v;
-        for (int i = 0; i < app::flbMain.ListCount(); ++i) v.push_back(app::flbMain.List(i));
+        for (int i = 0; i < list_.ListCount(); ++i) v.push_back(list_.List(i));
         return v;
     }
+    common::FileList list_;
 };
 
 TEST_F(FileListTest, ListsMatchingOrdinaryFilesAlphabetically) {
@@ -44,15 +45,15 @@ TEST_F(FileListTest, ListsMatchingOrdinaryFilesAlphabetically) {
     };
     for (const Case& c : cases) EXPECT_EQ(ListOf(dir.string(), c.pattern), c.expected) << c.pattern;
 
-    EXPECT_EQ(app::flbMain.List(-1), "");
-    EXPECT_EQ(app::flbMain.List(app::flbMain.ListCount()), "");
+    EXPECT_EQ(list_.List(-1), "");
+    EXPECT_EQ(list_.List(list_.ListCount()), "");
 }
 
 TEST_F(FileListTest, AMissingFolderListsNothing) {
     WriteFile("puzzles/a.usp", "x");
     ListOf((Folder() / "puzzles").string(), "*.usp");
     EXPECT_EQ(ListOf((Folder() / "nowhere").string(), "*.usp"), std::vector<std::string>{});
-    EXPECT_EQ(app::flbMain.ListCount(), 0) << "old entries do not linger";
+    EXPECT_EQ(list_.ListCount(), 0) << "old entries do not linger";
 }
 
 }  // namespace

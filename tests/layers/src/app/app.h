@@ -1,0 +1,2 @@
+// The top layer may include anything below it.
+#include "audio/upward.h"
