@@ -278,20 +278,72 @@ int16_t Grid::FindNakedPairs() {
     return result;
 }
 
-int16_t Grid::FindForcedByTrial() {
+// AssignCell for a trial: the same visits in the same order, found through the per-symbol
+// sets instead of by looking at every peer, and each change noted for the undo.
+template <int Words>
+void Grid::TrialAssign(int16_t cell) {
+    CandidateSet* candidates = Candidates.data();
+    const CandidateSet* start = TrialStart.data();
+    TrialState& trial = Trial;
+    int pending = 0;
+    for (;;) {
+        const CandidateSet symbol = candidates[cell];
+        CellBits& holding = trial.Holding[std::countr_zero(symbol)];
+        for (int run = 0; run < 3; ++run) {
+            const CellBits& peers = PeerRuns[cell][run];
+            for (int w = 0; w < Words; ++w) {
+                for (uint64_t hit = peers[w] & holding[w] & trial.Open[w]; hit; hit &= hit - 1) {
+                    const uint64_t bit = hit & (~hit + 1);
+                    const int16_t peer = static_cast<int16_t>(w * 64 + std::countr_zero(hit) + 1);
+                    CandidateSet& c = candidates[peer];
+                    // Candidates only shrink in a trial: a cell still as at the start is
+                    // changed for the first time.
+                    if (c == start[peer]) trial.Changed[trial.ChangedCount++] = peer;
+                    c &= ~symbol;
+                    holding[w] &= ~bit;
+                    if (!(c & (c - 1))) {
+                        trial.Open[w] &= ~bit;
+                        trial.Stack[pending++] = peer;
+                        trial.Made[trial.MadeCount++] = peer;
+                    }
+                }
+            }
+        }
+        if (pending == 0) return;
+        cell = trial.Stack[--pending];
+    }
+}
+
+template <int Words>
+int16_t Grid::ForcedByTrial() {
     // Version 0 is the grid at the start of the call. Each trial is undone through the
-    // change log rather than by copying the grid, and instead of keeping every trial's
-    // grid the call keeps the cells that every trial so far has left with the same single
-    // symbol: the lowest of them after the last trial is the first forced cell. Any number
-    // of trials fits, so open cells with up to sixteen candidates are tried.
+    // list of the cells it changed rather than by copying the grid, and instead of keeping
+    // every trial's grid the call keeps the cells that every trial so far has left with the
+    // same single symbol: the lowest of them after the last trial is the first forced cell.
+    // Any number of trials fits, so open cells with up to sixteen candidates are tried.
     auto& start = TrialStart;
     auto& agreed = Agreed;
     auto& agreedSymbol = AgreedSymbol;
+    TrialState& trial = Trial;
     const int cells = CellCount;
-    for (int n = 1; n <= cells; ++n) start[n] = Candidates[n];
+    for (auto& h : trial.StartHolding) h = {};
+    trial.StartOpen = {};
+    for (int n = 1; n <= cells; ++n) {
+        const CandidateSet c = start[n] = Candidates[n];
+        if (!Multi(c)) continue;
+        const int w = (n - 1) / 64;
+        const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
+        trial.StartOpen[w] |= bit;
+        for (CandidateSet rest = c; rest; rest &= rest - 1) trial.StartHolding[std::countr_zero(rest)][w] |= bit;
+    }
+    for (int k = 0; k < 17; ++k) trial.Holding[k] = trial.StartHolding[k];
+    trial.Open = trial.StartOpen;
     auto undo = [&] {
-        for (int i = 0; i < Changes.Count; ++i) Candidates[Changes.Changed[i]] = start[Changes.Changed[i]];
-        Changes.Count = 0;
+        for (int i = 0; i < trial.ChangedCount; ++i) Candidates[trial.Changed[i]] = start[trial.Changed[i]];
+        trial.ChangedCount = 0;
+        for (int k = 0; k < 17; ++k)
+            for (int v = 0; v < Words; ++v) trial.Holding[k][v] = trial.StartHolding[k][v];
+        for (int v = 0; v < Words; ++v) trial.Open[v] = trial.StartOpen[v];
     };
     int pointer = 1;
     for (;;) {
@@ -311,24 +363,23 @@ int16_t Grid::FindForcedByTrial() {
         const int trials = Count(start[open]);
         CandidateSet rest = start[open];
         int agreeing = 0;
+        const int w = (open - 1) / 64;
+        const uint64_t bit = uint64_t{1} << ((open - 1) % 64);
         for (int t = 1; t <= trials; ++t) {
-            Changes.Recording = true;
-            ++Changes.Stamp;
-            Changes.Count = 0;
-            NoteChange(open);
+            trial.Changed[0] = open;
+            trial.ChangedCount = 1;
+            trial.MadeCount = 0;
             Candidates[open] = Lowest(rest);
             rest &= rest - 1;
-            AssignCell(open);
-            Changes.Recording = false;
+            trial.Open[w] &= ~bit;
+            TrialAssign<Words>(open);
             if (t == 1) {
-                // Only cells this trial changed can have become single. The open cell
-                // itself takes a different symbol in every trial and is never forced.
-                for (int i = 0; i < Changes.Count; ++i) {
-                    const int16_t j = Changes.Changed[i];
-                    if (j != open && Single(Candidates[j])) {
-                        agreed[agreeing] = j;
-                        agreedSymbol[agreeing++] = Candidates[j];
-                    }
+                // Only the cells this trial made single can be forced; the open cell takes
+                // a different symbol in every trial.
+                for (int i = 0; i < trial.MadeCount; ++i) {
+                    const int16_t j = trial.Made[i];
+                    agreed[agreeing] = j;
+                    agreedSymbol[agreeing++] = Candidates[j];
                 }
             } else {
                 int kept = 0;
@@ -354,6 +405,11 @@ int16_t Grid::FindForcedByTrial() {
             return -1;
         }
     }
+}
+
+int16_t Grid::FindForcedByTrial() {
+    // Sets of 81 cells fit in two words, of 256 in four.
+    return CellCount <= 128 ? ForcedByTrial<2>() : ForcedByTrial<4>();
 }
 
 }  // namespace sudoku
