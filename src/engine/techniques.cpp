@@ -328,12 +328,14 @@ int16_t Grid::ForcedByTrial() {
     const int cells = CellCount;
     for (auto& h : trial.StartHolding) h = {};
     trial.StartOpen = {};
+    CellBits pairs{};  // the open cells with two candidates
     for (int n = 1; n <= cells; ++n) {
         const CandidateSet c = start[n] = Candidates[n];
         if (!Multi(c)) continue;
         const int w = (n - 1) / 64;
         const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
         trial.StartOpen[w] |= bit;
+        if (Pair(c)) pairs[w] |= bit;
         for (CandidateSet rest = c; rest; rest &= rest - 1) trial.StartHolding[std::countr_zero(rest)][w] |= bit;
     }
     for (int k = 0; k < 17; ++k) trial.Holding[k] = trial.StartHolding[k];
@@ -354,12 +356,18 @@ int16_t Grid::ForcedByTrial() {
         // other. A candidate without such a peer gives a trial in which no other cell
         // becomes single, so nothing can be forced by this open cell: its trials would all
         // be undone without effect.
-        CandidateSet reachable = 0;
-        for (int i = 0; i < PeerCount; ++i) {
-            const CandidateSet c = Candidates[PeerOrder[open][i]];
-            if (Pair(c)) reachable |= c;
+        // (Between trials the grid is the call's start.)
+        CellBits pairPeers;
+        for (int v = 0; v < Words; ++v)
+            pairPeers[v] = (PeerRuns[open][0][v] | PeerRuns[open][1][v] | PeerRuns[open][2][v]) & pairs[v];
+        bool reachable = true;
+        for (CandidateSet tried = start[open]; tried && reachable; tried &= tried - 1) {
+            const CellBits& holding = trial.StartHolding[std::countr_zero(tried)];
+            uint64_t any = 0;
+            for (int v = 0; v < Words; ++v) any |= pairPeers[v] & holding[v];
+            reachable = any != 0;
         }
-        if (start[open] & ~reachable) continue;
+        if (!reachable) continue;
         const int trials = Count(start[open]);
         CandidateSet rest = start[open];
         int agreeing = 0;
