@@ -166,10 +166,15 @@ struct Grid {
         CellBits Open{};
         CellBits StartHolding[17] = {};
         CellBits StartOpen{};
+        // From the second trial on: the cells agreed so far whose symbol this trial has
+        // not yet settled, and the symbol each must end with.
+        CellBits Unsettled{};
+        int UnsettledCount = 0;
+        std::array<CandidateSet, kMaxCells + 1> Wanted{};
     } Trial;
     template <int Words>
     int16_t ForcedByTrial();
-    template <int Words>
+    template <int Words, bool Settle>
     void TrialAssign(int16_t cell);
 
     // The one solution of the clues, per cell, when SolutionOfClues found exactly one.

@@ -279,35 +279,54 @@ int16_t Grid::FindNakedPairs() {
 }
 
 // AssignCell for a trial: the same visits in the same order, found through the per-symbol
-// sets instead of by looking at every peer, and each change noted for the undo.
-template <int Words>
+// sets instead of by looking at every peer, and each change noted for the undo. With
+// Settle, the trial stops once every unsettled cell is settled: single (a single cell is
+// never changed again) or without its wanted symbol (symbols never come back), so the rest
+// of the cascade could not change what the trial tells.
+template <int Words, bool Settle>
 void Grid::TrialAssign(int16_t cell) {
     CandidateSet* candidates = Candidates.data();
-    const CandidateSet* start = TrialStart.data();
     TrialState& trial = Trial;
+    // The cells changed so far: the tried cell, then each peer at its first change.
+    uint64_t changed[Words] = {};
+    changed[(cell - 1) / 64] = uint64_t{1} << ((cell - 1) % 64);
     int pending = 0;
     for (;;) {
         const CandidateSet symbol = candidates[cell];
         CellBits& holding = trial.Holding[std::countr_zero(symbol)];
+        // The peers to visit: open and holding the symbol. A visit changes only the visited
+        // peer, so they are all known before the first one.
+        uint64_t visit[Words], single[Words] = {};
+        for (int w = 0; w < Words; ++w) visit[w] = holding[w] & trial.Open[w];
         for (int run = 0; run < 3; ++run) {
             const CellBits& peers = PeerRuns[cell][run];
             for (int w = 0; w < Words; ++w) {
-                for (uint64_t hit = peers[w] & holding[w] & trial.Open[w]; hit; hit &= hit - 1) {
+                for (uint64_t hit = peers[w] & visit[w]; hit; hit &= hit - 1) {
                     const uint64_t bit = hit & (~hit + 1);
                     const int16_t peer = static_cast<int16_t>(w * 64 + std::countr_zero(hit) + 1);
+                    if (!(changed[w] & bit)) {
+                        changed[w] |= bit;
+                        trial.Changed[trial.ChangedCount++] = peer;
+                    }
                     CandidateSet& c = candidates[peer];
-                    // Candidates only shrink in a trial: a cell still as at the start is
-                    // changed for the first time.
-                    if (c == start[peer]) trial.Changed[trial.ChangedCount++] = peer;
                     c &= ~symbol;
-                    holding[w] &= ~bit;
-                    if (!(c & (c - 1))) {
-                        trial.Open[w] &= ~bit;
+                    const bool nowSingle = !(c & (c - 1));
+                    if (nowSingle) {
+                        single[w] |= bit;
                         trial.Stack[pending++] = peer;
                         trial.Made[trial.MadeCount++] = peer;
                     }
+                    if (Settle && (trial.Unsettled[w] & bit) && (nowSingle || !(c & trial.Wanted[peer]))) {
+                        trial.Unsettled[w] &= ~bit;
+                        if (--trial.UnsettledCount == 0) return;
+                    }
                 }
             }
+        }
+        for (int w = 0; w < Words; ++w) {
+            const uint64_t visited = visit[w] & (PeerRuns[cell][0][w] | PeerRuns[cell][1][w] | PeerRuns[cell][2][w]);
+            holding[w] &= ~visited;
+            trial.Open[w] &= ~single[w];
         }
         if (pending == 0) return;
         cell = trial.Stack[--pending];
@@ -380,7 +399,18 @@ int16_t Grid::ForcedByTrial() {
             Candidates[open] = Lowest(rest);
             rest &= rest - 1;
             trial.Open[w] &= ~bit;
-            TrialAssign<Words>(open);
+            if (t == 1) {
+                TrialAssign<Words, false>(open);
+            } else {
+                trial.Unsettled = {};
+                trial.UnsettledCount = agreeing;
+                for (int i = 0; i < agreeing; ++i) {
+                    const int16_t j = agreed[i];
+                    trial.Unsettled[(j - 1) / 64] |= uint64_t{1} << ((j - 1) % 64);
+                    trial.Wanted[j] = agreedSymbol[i];
+                }
+                TrialAssign<Words, true>(open);
+            }
             if (t == 1) {
                 // Only the cells this trial made single can be forced; the open cell takes
                 // a different symbol in every trial.
