@@ -179,14 +179,16 @@ inline bool PropagateFor(const Geometry& g, Cells& grid, Cells& cleared, uint64_
             const int u = std::countr_zero(dirty);
             dirty &= dirty - 1;
             const int16_t* unit = g.units[u].data();
-            uint16_t once = 0, twice = 0;
+            uint16_t once = 0, twice = 0, solved = 0;
             for (int i = 0; i < side; ++i) {
                 const uint16_t m = cell[unit[i]];
                 twice |= once & m;
                 once |= m;
+                solved |= (m & (m - 1)) ? 0 : m;
             }
             if (once != g.full) return false;
-            const uint16_t lone = once & static_cast<uint16_t>(~twice);
+            // A symbol of a solved cell is alone in the unit but places nothing.
+            const uint16_t lone = once & static_cast<uint16_t>(~(twice | solved));
             if (!lone) continue;
             for (int i = 0; i < side; ++i) {
                 uint16_t& m = cell[unit[i]];
