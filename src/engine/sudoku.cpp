@@ -336,6 +336,7 @@ int16_t Grid::SolvePuzzle() {
             beforeGuessing = LastSolve.Uses;
             snapshotEmpty = HasEmptyCell();
             if (PassOverFutileGuesses) answer = SolutionOfClues();
+            AnswerKnown = answer == Answer::One;
         } else if (grew) {
             RestoreSnapshot();
             LastSolve.Uses = beforeGuessing;
@@ -365,6 +366,7 @@ int16_t Grid::SolvePuzzle() {
         grew = true;
         AssignCell(cell);
     }
+    AnswerKnown = false;
     if (verdict == 0 && guessing) LastSolve.Uses = beforeGuessing;
     for (int t = 1; t <= kTechniqueCount; ++t)
         if (LastSolve.Uses[t] > 0) LastSolve.Hardest = static_cast<int16_t>(t);

@@ -179,6 +179,7 @@ struct Grid {
 
     // The one solution of the clues, per cell, when SolutionOfClues found exactly one.
     std::array<CandidateSet, kMaxCells + 1> KnownAnswer{};
+    bool AnswerKnown = false;  // while SolvePuzzle guesses with KnownAnswer found
     enum class Answer { Unknown, None, One };
     Answer SolutionOfClues();
     bool LacksAnswer() const;  // a cell without its symbol of KnownAnswer

@@ -396,8 +396,14 @@ int16_t Grid::ForcedByTrial() {
             trial.Changed[0] = open;
             trial.ChangedCount = 1;
             trial.MadeCount = 0;
-            Candidates[open] = Lowest(rest);
-            rest &= rest - 1;
+            // The trials' order changes nothing they tell (the agreed cells are those every
+            // trial makes single alike), so the one the known answer holds goes first: its
+            // cascade stays within the answer, while a wrong one often runs through the
+            // grid, and from the second trial on a trial stops once the agreed cells settle.
+            const CandidateSet likely = t == 1 && AnswerKnown ? rest & KnownAnswer[open] : 0;
+            const CandidateSet guess = likely ? likely : Lowest(rest);
+            Candidates[open] = guess;
+            rest &= ~guess;
             trial.Open[w] &= ~bit;
             if (t == 1) {
                 TrialAssign<Words, false>(open);

@@ -185,17 +185,25 @@ void ExpectForcedByTrialAsStepByStep(Grid& grid) {
                grid.FindHiddenSubsets() || grid.ResolveSquares() || grid.FindNakedPairs()) {
         }
         Grid stepByStep = grid;
+        // A known answer only orders the trials: any answer, even a wrong one, changes nothing.
+        Grid highestFirst = grid;
+        highestFirst.AnswerKnown = true;
+        for (int16_t n = 1; n <= grid.CellCount; ++n)
+            highestFirst.KnownAnswer[n] = grid.Candidates[n] ? CandidateSet{1} << (std::bit_width(grid.Candidates[n]) - 1) : 0;
         const int16_t found = grid.FindForcedByTrial();
         ASSERT_EQ(found, ForcedByTrialStepByStep(stepByStep));
         ASSERT_EQ(grid.Candidates, stepByStep.Candidates);
         ASSERT_EQ(grid.PendingCells[0], 0);
+        ASSERT_EQ(highestFirst.FindForcedByTrial(), found);
+        ASSERT_EQ(highestFirst.Candidates, grid.Candidates);
         if (!found) return;
     }
 }
 
 // The trials are found through sets of cells per symbol rather than peer by peer; they
 // must visit in AssignCell's order, which decides the outcome of a trial that runs into a
-// contradiction. Grids after a guess (wrong ones included) give such trials.
+// contradiction. Grids after a guess (wrong ones included) give such trials. With an
+// answer known, the trial of its symbol goes first.
 TEST(GridValue, ForcedByTrialDoesWhatItsStepsSay) {
     for (const auto& p : AllPuzzles()) {
         SCOPED_TRACE(p);
