@@ -156,15 +156,17 @@ struct Grid {
     std::array<CandidateSet, kMaxCells + 1> TrialStart{};
     std::array<int16_t, kMaxCells + 1> Agreed{};
     std::array<CandidateSet, kMaxCells + 1> AgreedSymbol{};
+    // One set of cells per bit of a candidate set: the sixteen symbols and ForeignSymbol.
+    static constexpr int kSymbolBits = 17;
     struct TrialState {
         std::array<int16_t, kMaxCells + 1> Changed{};
         int ChangedCount = 0;
         std::array<int16_t, kMaxCells + 1> Made{};
         int MadeCount = 0;
         std::array<int16_t, kMaxCells + 1> Stack{};
-        CellBits Holding[17] = {};
+        CellBits Holding[kSymbolBits] = {};
         CellBits Open{};
-        CellBits StartHolding[17] = {};
+        CellBits StartHolding[kSymbolBits] = {};
         CellBits StartOpen{};
         // From the second trial on: the cells agreed so far whose symbol this trial has
         // not yet settled, and the symbol each must end with.

@@ -357,12 +357,12 @@ int16_t Grid::ForcedByTrial() {
         if (Pair(c)) pairs[w] |= bit;
         for (CandidateSet rest = c; rest; rest &= rest - 1) trial.StartHolding[std::countr_zero(rest)][w] |= bit;
     }
-    for (int k = 0; k < 17; ++k) trial.Holding[k] = trial.StartHolding[k];
+    for (int k = 0; k < kSymbolBits; ++k) trial.Holding[k] = trial.StartHolding[k];
     trial.Open = trial.StartOpen;
     auto undo = [&] {
         for (int i = 0; i < trial.ChangedCount; ++i) Candidates[trial.Changed[i]] = start[trial.Changed[i]];
         trial.ChangedCount = 0;
-        for (int k = 0; k < 17; ++k)
+        for (int k = 0; k < kSymbolBits; ++k)
             for (int v = 0; v < Words; ++v) trial.Holding[k][v] = trial.StartHolding[k][v];
         for (int v = 0; v < Words; ++v) trial.Open[v] = trial.StartOpen[v];
     };
