@@ -1,5 +1,6 @@
 // The engine beside QQWing's solver (Debian's libqqwing), both in this one process, per
-// puzzle: each puzzle's CPU time on this thread, the best of a few rounds of a few solves.
+// puzzle: each puzzle's CPU time on this thread, the best of a few rounds of a few solves,
+// the two solvers taking turns puzzle by puzzle.
 // Prints per set the mean, 99th percentile and worst time of each and the ratios
 // ours / qqwing (the mean's ratio is the whole set's).
 //
@@ -87,19 +88,19 @@ struct Figures {
     int solved = 0;
 };
 
+// Each puzzle's best time over the rounds, with both solvers timed one after the other on
+// the same puzzle in each round: a burst of load from other programs then falls on both.
 template <typename Solver>
-Figures Measure(Solver& solver, const std::vector<std::string>& puzzles, int rounds) {
+void TimeOne(Solver& solver, const std::string& puzzle, double& best, bool& ok) {
     constexpr int kSolves = 3;  // per round, so that a time is well above the clock's grain
-    std::vector<double> best(puzzles.size(), 1e300);
+    const double start = ThreadMicroseconds();
+    for (int k = 0; k < kSolves; ++k) ok = solver.Solve(puzzle);
+    best = std::min(best, (ThreadMicroseconds() - start) / kSolves);
+}
+
+Figures Summary(std::vector<double> best, int solved) {
     Figures f;
-    for (int r = 0; r < rounds; ++r)
-        for (size_t i = 0; i < puzzles.size(); ++i) {
-            bool ok = false;
-            const double start = ThreadMicroseconds();
-            for (int k = 0; k < kSolves; ++k) ok = solver.Solve(puzzles[i]);
-            best[i] = std::min(best[i], (ThreadMicroseconds() - start) / kSolves);
-            if (r == 0) f.solved += ok;
-        }
+    f.solved = solved;
     std::sort(best.begin(), best.end());
     double sum = 0;
     for (double t : best) sum += t;
@@ -108,6 +109,24 @@ Figures Measure(Solver& solver, const std::vector<std::string>& puzzles, int rou
     f.p99 = best[std::min(at, best.size() - 1)];
     f.worst = best.back();
     return f;
+}
+
+void Measure(Ours& ours, Theirs& theirs, const std::vector<std::string>& puzzles, int rounds, Figures& a,
+             Figures& b) {
+    std::vector<double> bestA(puzzles.size(), 1e300), bestB(puzzles.size(), 1e300);
+    int solvedA = 0, solvedB = 0;
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < puzzles.size(); ++i) {
+            bool okA = false, okB = false;
+            TimeOne(ours, puzzles[i], bestA[i], okA);
+            TimeOne(theirs, puzzles[i], bestB[i], okB);
+            if (r == 0) {
+                solvedA += okA;
+                solvedB += okB;
+            }
+        }
+    a = Summary(std::move(bestA), solvedA);
+    b = Summary(std::move(bestB), solvedB);
 }
 
 }  // namespace
@@ -131,8 +150,8 @@ int main(int argc, char** argv) {
                              "exemplars-1.0.txt"}) {
         const auto puzzles = ReadSet(folder / name);
         if (puzzles.empty()) continue;
-        const Figures a = Measure(ours, puzzles, rounds);
-        const Figures b = Measure(theirs, puzzles, rounds);
+        Figures a, b;
+        Measure(ours, theirs, puzzles, rounds, a, b);
         std::printf("%-24s %7zu | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %6.2f %6.2f %6.2f   solved %d / %d\n",
                     name, puzzles.size(), a.mean, a.p99, a.worst, b.mean, b.p99, b.worst, a.mean / b.mean,
                     a.p99 / b.p99, a.worst / b.worst, a.solved, b.solved);

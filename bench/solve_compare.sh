@@ -9,7 +9,10 @@
 #
 #   bench/solve_compare.sh [runs]        (default 3)
 # Env: SOLVE_BIN (default build/solve), COMPARE_BIN (default build-bench/bench/bench_solve_compare),
-#      PUZZLES (default ../shared/puzzles beside the project), MIN_LINES (default 3000).
+#      PUZZLES (default ../shared/puzzles beside the project), MIN_LINES (default 3000),
+#      SAVE_OUTPUTS (a folder: each set's `solve` and `solve --complete` output on one copy
+#      of the set is kept there as SET.out and SET.complete.out, so that two builds can be
+#      compared byte for byte with diff -r).
 # "solved" counts the puzzles each program reports solved (of one copy of the set).
 set -u
 
@@ -57,6 +60,11 @@ for file in pe096_sudoku.txt qqwing_simple.sdm qqwing_easy.sdm qqwing_intermedia
     to_lines "$PUZZLES/$file" > "$one"
     count=$(wc -l < "$one")
     [ "$count" -gt 0 ] || continue
+    if [ -n "${SAVE_OUTPUTS:-}" ]; then
+        mkdir -p "$SAVE_OUTPUTS"
+        "$SOLVE" < "$one" > "$SAVE_OUTPUTS/$file.out" 2>&1
+        "$SOLVE" --complete < "$one" > "$SAVE_OUTPUTS/$file.complete.out" 2>&1
+    fi
     copies=$(( (MIN_LINES + count - 1) / count ))
     input="$WORK/$file.in"
     for _ in $(seq "$copies"); do cat "$one"; done > "$input"

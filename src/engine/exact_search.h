@@ -48,6 +48,8 @@ struct Geometry {
     std::vector<std::array<int16_t, 16>> units;
     // The other cells of each cell's column, row and box: 20 or 39 of them.
     std::vector<std::vector<int16_t>> peers;
+    int peerCount = 0;
+    std::vector<int16_t> peerTable;
     // The units of each cell as a set: bit u for unit u.
     std::vector<uint64_t> unitMask;
     uint64_t allUnits = 0;
@@ -90,6 +92,8 @@ inline Geometry MakeGeometry(int boxSize) {
             }
         }
     }
+    g.peerCount = static_cast<int>(g.peers[0].size());
+    for (const auto& list : g.peers) g.peerTable.insert(g.peerTable.end(), list.begin(), list.end());
     return g;
 }
 
@@ -142,9 +146,15 @@ inline bool LoadGrid(const Geometry& g, const std::string& text, Cells& grid) {
 // grid, so a level does only the work its own branching made. (The fixed point does not
 // depend on the order of the work, so neither do the solutions or the count of
 // branchings.) Each cell becomes single once, so pending needs room for every cell.
-inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty, int16_t* pending, int count) {
+template <int Side>
+inline bool PropagateFor(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty, int16_t* pending,
+                         int count) {
+    constexpr int kBox = Side == 16 ? 4 : 3;
+    const int side = Side ? Side : g.side;
+    const int peerCount = Side ? 3 * Side - 2 * kBox - 1 : g.peerCount;
     uint16_t* cell = grid.data();
     const uint64_t* unitMask = g.unitMask.data();
+    const int16_t* peerTable = g.peerTable.data();
     while (count > 0 || dirty) {
         // Naked singles: the cells that became single, their peers cleared.
         while (count > 0) {
@@ -152,8 +162,8 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
             const uint16_t m = cell[c];
             if (cleared[c] == m) continue;
             cleared[c] = m;
-            const int16_t* peer = g.peers[c].data();
-            const int16_t* last = peer + g.peers[c].size();
+            const int16_t* peer = peerTable + c * peerCount;
+            const int16_t* last = peer + peerCount;
             for (; peer != last; ++peer) {
                 uint16_t& q = cell[*peer];
                 if (q & m) {
@@ -169,16 +179,18 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
             const int u = std::countr_zero(dirty);
             dirty &= dirty - 1;
             const int16_t* unit = g.units[u].data();
-            uint16_t once = 0, twice = 0;
-            for (int i = 0; i < g.side; ++i) {
+            uint16_t once = 0, twice = 0, solved = 0;
+            for (int i = 0; i < side; ++i) {
                 const uint16_t m = cell[unit[i]];
                 twice |= once & m;
                 once |= m;
+                solved |= (m & (m - 1)) ? 0 : m;
             }
             if (once != g.full) return false;
-            const uint16_t lone = once & static_cast<uint16_t>(~twice);
+            // A symbol of a solved cell is alone in the unit but places nothing.
+            const uint16_t lone = once & static_cast<uint16_t>(~(twice | solved));
             if (!lone) continue;
-            for (int i = 0; i < g.side; ++i) {
+            for (int i = 0; i < side; ++i) {
                 uint16_t& m = cell[unit[i]];
                 const uint16_t hit = m & lone;
                 if (!hit) continue;
@@ -192,6 +204,12 @@ inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t d
         }
     }
     return true;
+}
+
+inline bool Propagate(const Geometry& g, Cells& grid, Cells& cleared, uint64_t dirty, int16_t* pending, int count) {
+    if (g.side == 9) return PropagateFor<9>(g, grid, cleared, dirty, pending, count);
+    if (g.side == 16) return PropagateFor<16>(g, grid, cleared, dirty, pending, count);
+    return PropagateFor<0>(g, grid, cleared, dirty, pending, count);
 }
 
 // The same from a grid of unknown state: every cell is looked at.
@@ -218,13 +236,21 @@ inline bool Recurse(Search& s, Cells& grid, Cells& cleared, int changed) {
         pending[0] = static_cast<int16_t>(changed);
         if (!Propagate(g, grid, cleared, g.unitMask[changed], pending, 1)) return false;
     }
+    // The first cell with the fewest candidates (two at the least): a pair ends the scan,
+    // and only cells with more are counted.
     int best = -1, bestCount = 99;
     for (int c = 0; c < g.cells; ++c) {
-        const int n = Bits(grid[c]);
-        if (n > 1 && n < bestCount) {
+        const uint16_t m = grid[c];
+        const uint16_t rest = static_cast<uint16_t>(m & (m - 1));
+        if (!rest) continue;
+        if (!(rest & (rest - 1))) {
+            best = c;
+            break;
+        }
+        const int n = Bits(m);
+        if (n < bestCount) {
             best = c;
             bestCount = n;
-            if (n == 2) break;
         }
     }
     if (best < 0) {

@@ -102,6 +102,15 @@ void Grid::SetupGrid() {
                 }
             }
         PeerCount = count;
+        // The runs: GridSide - 1 box peers, then GridSide - BoxSize of the column and of the row.
+        const int runEnd[3] = {GridSide - 1, 2 * GridSide - BoxSize - 1, count};
+        for (int run = 0, i = 0; run < 3; ++run) {
+            PeerRuns[cell][run] = {};
+            for (; i < runEnd[run]; ++i) {
+                const int peer = PeerOrder[cell][i];
+                PeerRuns[cell][run][(peer - 1) / 64] |= uint64_t{1} << ((peer - 1) % 64);
+            }
+        }
         UnitsOf[cell][0] = static_cast<int16_t>(x);
         UnitsOf[cell][1] = static_cast<int16_t>(y);
         UnitsOf[cell][2] = static_cast<int16_t>(b);
@@ -327,6 +336,7 @@ int16_t Grid::SolvePuzzle() {
             beforeGuessing = LastSolve.Uses;
             snapshotEmpty = HasEmptyCell();
             if (PassOverFutileGuesses) answer = SolutionOfClues();
+            AnswerKnown = answer == Answer::One;
         } else if (grew) {
             RestoreSnapshot();
             LastSolve.Uses = beforeGuessing;
@@ -356,6 +366,7 @@ int16_t Grid::SolvePuzzle() {
         grew = true;
         AssignCell(cell);
     }
+    AnswerKnown = false;
     if (verdict == 0 && guessing) LastSolve.Uses = beforeGuessing;
     for (int t = 1; t <= kTechniqueCount; ++t)
         if (LastSolve.Uses[t] > 0) LastSolve.Hardest = static_cast<int16_t>(t);

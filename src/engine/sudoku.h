@@ -143,37 +143,52 @@ struct Grid {
     // Set when a cell's candidate string becomes empty. Nothing ever refills such a cell
     // (only ClearGrid and RestoreSnapshot do), so the grid can no longer be solved.
     bool CellEmptied = false;
-    // While Recording is on, every cell whose candidates change is noted once in Changed,
-    // so that a trial can be undone and compared without copying the whole grid.
-    struct ChangeLog {
-        bool Recording = false;
-        uint32_t Stamp = 0;
-        std::array<uint32_t, kMaxCells + 1> Mark{};
-        std::array<int16_t, kMaxCells + 1> Changed{};
-        int Count = 0;
-    } Changes;
-    // FindForcedByTrial's tables: the grid at the call's start and the cells every trial
-    // so far has left with the same single symbol.
+    // A set of cells, bit n-1 for cell n.
+    using CellBits = std::array<uint64_t, kMaxCells / 64>;
+    // PeerOrder[cell] in its three runs (the box, the rest of the column, the rest of the
+    // row) as sets: each run is in ascending cell order, so a run's set visits its peers in
+    // PeerOrder's order when taken lowest bit first.
+    CellBits PeerRuns[kMaxCells + 1][3] = {};
+    // FindForcedByTrial's tables: the grid at the call's start, the cells every trial so
+    // far has left with the same single symbol, and the state of the running trial: the
+    // cells it changed, those it made single, its stack of cells to assign, and per symbol
+    // the open cells holding it (index: the symbol's bit number), with the set of open cells.
     std::array<CandidateSet, kMaxCells + 1> TrialStart{};
     std::array<int16_t, kMaxCells + 1> Agreed{};
     std::array<CandidateSet, kMaxCells + 1> AgreedSymbol{};
+    // One set of cells per bit of a candidate set: the sixteen symbols and ForeignSymbol.
+    static constexpr int kSymbolBits = 17;
+    struct TrialState {
+        std::array<int16_t, kMaxCells + 1> Changed{};
+        int ChangedCount = 0;
+        std::array<int16_t, kMaxCells + 1> Made{};
+        int MadeCount = 0;
+        std::array<int16_t, kMaxCells + 1> Stack{};
+        CellBits Holding[kSymbolBits] = {};
+        CellBits Open{};
+        CellBits StartHolding[kSymbolBits] = {};
+        CellBits StartOpen{};
+        // From the second trial on: the cells agreed so far whose symbol this trial has
+        // not yet settled, and the symbol each must end with.
+        CellBits Unsettled{};
+        int UnsettledCount = 0;
+        std::array<CandidateSet, kMaxCells + 1> Wanted{};
+    } Trial;
+    template <int Words>
+    int16_t ForcedByTrial();
+    template <int Words, bool Settle>
+    void TrialAssign(int16_t cell);
 
     // The one solution of the clues, per cell, when SolutionOfClues found exactly one.
     std::array<CandidateSet, kMaxCells + 1> KnownAnswer{};
+    bool AnswerKnown = false;  // while SolvePuzzle guesses with KnownAnswer found
     enum class Answer { Unknown, None, One };
     Answer SolutionOfClues();
     bool LacksAnswer() const;  // a cell without its symbol of KnownAnswer
 
-    void NoteChange(int16_t cell) {
-        if (Changes.Recording && Changes.Mark[cell] != Changes.Stamp) {
-            Changes.Mark[cell] = Changes.Stamp;
-            Changes.Changed[Changes.Count++] = cell;
-        }
-    }
     // RemoveCandidate's work on a target that holds the symbol: take it away, and push the
     // target when one candidate is left.
     void RemoveFromOpen(int16_t target, CandidateSet symbol) {
-        NoteChange(target);
         CandidateSet& t = Candidates[target];
         t &= ~symbol;
         if (t && !(t & (t - 1))) {

@@ -278,20 +278,93 @@ int16_t Grid::FindNakedPairs() {
     return result;
 }
 
-int16_t Grid::FindForcedByTrial() {
+// AssignCell for a trial: the same visits in the same order, found through the per-symbol
+// sets instead of by looking at every peer, and each change noted for the undo. With
+// Settle, the trial stops once every unsettled cell is settled: single (a single cell is
+// never changed again) or without its wanted symbol (symbols never come back), so the rest
+// of the cascade could not change what the trial tells.
+template <int Words, bool Settle>
+void Grid::TrialAssign(int16_t cell) {
+    CandidateSet* candidates = Candidates.data();
+    TrialState& trial = Trial;
+    // The cells changed so far: the tried cell, then each peer at its first change.
+    uint64_t changed[Words] = {};
+    changed[(cell - 1) / 64] = uint64_t{1} << ((cell - 1) % 64);
+    int pending = 0;
+    for (;;) {
+        const CandidateSet symbol = candidates[cell];
+        CellBits& holding = trial.Holding[std::countr_zero(symbol)];
+        // The peers to visit: open and holding the symbol. A visit changes only the visited
+        // peer, so they are all known before the first one.
+        uint64_t visit[Words], single[Words] = {};
+        for (int w = 0; w < Words; ++w) visit[w] = holding[w] & trial.Open[w];
+        for (int run = 0; run < 3; ++run) {
+            const CellBits& peers = PeerRuns[cell][run];
+            for (int w = 0; w < Words; ++w) {
+                for (uint64_t hit = peers[w] & visit[w]; hit; hit &= hit - 1) {
+                    const uint64_t bit = hit & (~hit + 1);
+                    const int16_t peer = static_cast<int16_t>(w * 64 + std::countr_zero(hit) + 1);
+                    if (!(changed[w] & bit)) {
+                        changed[w] |= bit;
+                        trial.Changed[trial.ChangedCount++] = peer;
+                    }
+                    CandidateSet& c = candidates[peer];
+                    c &= ~symbol;
+                    const bool nowSingle = !(c & (c - 1));
+                    if (nowSingle) {
+                        single[w] |= bit;
+                        trial.Stack[pending++] = peer;
+                        trial.Made[trial.MadeCount++] = peer;
+                    }
+                    if (Settle && (trial.Unsettled[w] & bit) && (nowSingle || !(c & trial.Wanted[peer]))) {
+                        trial.Unsettled[w] &= ~bit;
+                        if (--trial.UnsettledCount == 0) return;
+                    }
+                }
+            }
+        }
+        for (int w = 0; w < Words; ++w) {
+            const uint64_t visited = visit[w] & (PeerRuns[cell][0][w] | PeerRuns[cell][1][w] | PeerRuns[cell][2][w]);
+            holding[w] &= ~visited;
+            trial.Open[w] &= ~single[w];
+        }
+        if (pending == 0) return;
+        cell = trial.Stack[--pending];
+    }
+}
+
+template <int Words>
+int16_t Grid::ForcedByTrial() {
     // Version 0 is the grid at the start of the call. Each trial is undone through the
-    // change log rather than by copying the grid, and instead of keeping every trial's
-    // grid the call keeps the cells that every trial so far has left with the same single
-    // symbol: the lowest of them after the last trial is the first forced cell. Any number
-    // of trials fits, so open cells with up to sixteen candidates are tried.
+    // list of the cells it changed rather than by copying the grid, and instead of keeping
+    // every trial's grid the call keeps the cells that every trial so far has left with the
+    // same single symbol: the lowest of them after the last trial is the first forced cell.
+    // Any number of trials fits, so open cells with up to sixteen candidates are tried.
     auto& start = TrialStart;
     auto& agreed = Agreed;
     auto& agreedSymbol = AgreedSymbol;
+    TrialState& trial = Trial;
     const int cells = CellCount;
-    for (int n = 1; n <= cells; ++n) start[n] = Candidates[n];
+    for (auto& h : trial.StartHolding) h = {};
+    trial.StartOpen = {};
+    CellBits pairs{};  // the open cells with two candidates
+    for (int n = 1; n <= cells; ++n) {
+        const CandidateSet c = start[n] = Candidates[n];
+        if (!Multi(c)) continue;
+        const int w = (n - 1) / 64;
+        const uint64_t bit = uint64_t{1} << ((n - 1) % 64);
+        trial.StartOpen[w] |= bit;
+        if (Pair(c)) pairs[w] |= bit;
+        for (CandidateSet rest = c; rest; rest &= rest - 1) trial.StartHolding[std::countr_zero(rest)][w] |= bit;
+    }
+    for (int k = 0; k < kSymbolBits; ++k) trial.Holding[k] = trial.StartHolding[k];
+    trial.Open = trial.StartOpen;
     auto undo = [&] {
-        for (int i = 0; i < Changes.Count; ++i) Candidates[Changes.Changed[i]] = start[Changes.Changed[i]];
-        Changes.Count = 0;
+        for (int i = 0; i < trial.ChangedCount; ++i) Candidates[trial.Changed[i]] = start[trial.Changed[i]];
+        trial.ChangedCount = 0;
+        for (int k = 0; k < kSymbolBits; ++k)
+            for (int v = 0; v < Words; ++v) trial.Holding[k][v] = trial.StartHolding[k][v];
+        for (int v = 0; v < Words; ++v) trial.Open[v] = trial.StartOpen[v];
     };
     int pointer = 1;
     for (;;) {
@@ -302,33 +375,55 @@ int16_t Grid::FindForcedByTrial() {
         // other. A candidate without such a peer gives a trial in which no other cell
         // becomes single, so nothing can be forced by this open cell: its trials would all
         // be undone without effect.
-        CandidateSet reachable = 0;
-        for (int i = 0; i < PeerCount; ++i) {
-            const CandidateSet c = Candidates[PeerOrder[open][i]];
-            if (Pair(c)) reachable |= c;
+        // (Between trials the grid is the call's start.)
+        CellBits pairPeers;
+        for (int v = 0; v < Words; ++v)
+            pairPeers[v] = (PeerRuns[open][0][v] | PeerRuns[open][1][v] | PeerRuns[open][2][v]) & pairs[v];
+        bool reachable = true;
+        for (CandidateSet tried = start[open]; tried && reachable; tried &= tried - 1) {
+            const CellBits& holding = trial.StartHolding[std::countr_zero(tried)];
+            uint64_t any = 0;
+            for (int v = 0; v < Words; ++v) any |= pairPeers[v] & holding[v];
+            reachable = any != 0;
         }
-        if (start[open] & ~reachable) continue;
+        if (!reachable) continue;
         const int trials = Count(start[open]);
         CandidateSet rest = start[open];
         int agreeing = 0;
+        const int w = (open - 1) / 64;
+        const uint64_t bit = uint64_t{1} << ((open - 1) % 64);
         for (int t = 1; t <= trials; ++t) {
-            Changes.Recording = true;
-            ++Changes.Stamp;
-            Changes.Count = 0;
-            NoteChange(open);
-            Candidates[open] = Lowest(rest);
-            rest &= rest - 1;
-            AssignCell(open);
-            Changes.Recording = false;
+            trial.Changed[0] = open;
+            trial.ChangedCount = 1;
+            trial.MadeCount = 0;
+            // The trials' order changes nothing they tell (the agreed cells are those every
+            // trial makes single alike), so the one the known answer holds goes first: its
+            // cascade stays within the answer, while a wrong one often runs through the
+            // grid, and from the second trial on a trial stops once the agreed cells settle.
+            const CandidateSet likely = t == 1 && AnswerKnown ? rest & KnownAnswer[open] : 0;
+            const CandidateSet guess = likely ? likely : Lowest(rest);
+            Candidates[open] = guess;
+            rest &= ~guess;
+            trial.Open[w] &= ~bit;
             if (t == 1) {
-                // Only cells this trial changed can have become single. The open cell
-                // itself takes a different symbol in every trial and is never forced.
-                for (int i = 0; i < Changes.Count; ++i) {
-                    const int16_t j = Changes.Changed[i];
-                    if (j != open && Single(Candidates[j])) {
-                        agreed[agreeing] = j;
-                        agreedSymbol[agreeing++] = Candidates[j];
-                    }
+                TrialAssign<Words, false>(open);
+            } else {
+                trial.Unsettled = {};
+                trial.UnsettledCount = agreeing;
+                for (int i = 0; i < agreeing; ++i) {
+                    const int16_t j = agreed[i];
+                    trial.Unsettled[(j - 1) / 64] |= uint64_t{1} << ((j - 1) % 64);
+                    trial.Wanted[j] = agreedSymbol[i];
+                }
+                TrialAssign<Words, true>(open);
+            }
+            if (t == 1) {
+                // Only the cells this trial made single can be forced; the open cell takes
+                // a different symbol in every trial.
+                for (int i = 0; i < trial.MadeCount; ++i) {
+                    const int16_t j = trial.Made[i];
+                    agreed[agreeing] = j;
+                    agreedSymbol[agreeing++] = Candidates[j];
                 }
             } else {
                 int kept = 0;
@@ -354,6 +449,11 @@ int16_t Grid::FindForcedByTrial() {
             return -1;
         }
     }
+}
+
+int16_t Grid::FindForcedByTrial() {
+    // Sets of 81 cells fit in two words, of 256 in four.
+    return CellCount <= 128 ? ForcedByTrial<2>() : ForcedByTrial<4>();
 }
 
 }  // namespace sudoku

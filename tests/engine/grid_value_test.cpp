@@ -3,6 +3,8 @@
 // and single-level guessing leave unsolved.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,85 @@ TEST(GridValue, PassingOverFutileGuessesChangesNoOutcome) {
         EXPECT_EQ(Outcome(quick), Outcome(thorough));
         EXPECT_EQ(quick.Candidates, thorough.Candidates);
         EXPECT_EQ(quick.PendingCells[0], 0);
+    }
+}
+
+// FindForcedByTrial as its procedure reads, on the documented operations alone: each
+// candidate of each open cell tried with AssignCell on the grid as it was, the cells every
+// trial made single with the same symbol, the lowest of them set and assigned.
+int16_t ForcedByTrialStepByStep(Grid& grid) {
+    const auto start = grid.Candidates;
+    for (int16_t open = 1; open <= grid.CellCount; ++open) {
+        if (std::popcount(start[open]) < 2) continue;
+        std::map<int16_t, CandidateSet> agreed;
+        bool first = true;
+        for (CandidateSet rest = start[open]; rest; rest &= rest - 1) {
+            grid.Candidates[open] = rest & (~rest + 1);
+            grid.AssignCell(open);
+            std::map<int16_t, CandidateSet> made;
+            for (int16_t n = 1; n <= grid.CellCount; ++n)
+                if (n != open && grid.Candidates[n] != start[n] && std::popcount(grid.Candidates[n]) == 1 &&
+                    (first || (agreed.count(n) && agreed[n] == grid.Candidates[n])))
+                    made[n] = grid.Candidates[n];
+            agreed = made;
+            first = false;
+            grid.Candidates = start;
+        }
+        if (!agreed.empty()) {
+            grid.Candidates[agreed.begin()->first] = agreed.begin()->second;
+            grid.AssignCell(agreed.begin()->first);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// From a grid, the techniques before FindForcedByTrial to a stall, then FindForcedByTrial
+// beside the step-by-step version, until it forces nothing.
+void ExpectForcedByTrialAsStepByStep(Grid& grid) {
+    for (;;) {
+        while (grid.FindHiddenSingles() || grid.FindLockedInLines() || grid.FindLockedInBoxes() ||
+               grid.FindHiddenSubsets() || grid.ResolveSquares() || grid.FindNakedPairs()) {
+        }
+        Grid stepByStep = grid;
+        // A known answer only orders the trials: any answer, even a wrong one, changes nothing.
+        Grid highestFirst = grid;
+        highestFirst.AnswerKnown = true;
+        for (int16_t n = 1; n <= grid.CellCount; ++n)
+            highestFirst.KnownAnswer[n] = grid.Candidates[n] ? CandidateSet{1} << (std::bit_width(grid.Candidates[n]) - 1) : 0;
+        const int16_t found = grid.FindForcedByTrial();
+        ASSERT_EQ(found, ForcedByTrialStepByStep(stepByStep));
+        ASSERT_EQ(grid.Candidates, stepByStep.Candidates);
+        ASSERT_EQ(grid.PendingCells[0], 0);
+        ASSERT_EQ(highestFirst.FindForcedByTrial(), found);
+        ASSERT_EQ(highestFirst.Candidates, grid.Candidates);
+        if (!found) return;
+    }
+}
+
+// The trials are found through sets of cells per symbol rather than peer by peer; they
+// must visit in AssignCell's order, which decides the outcome of a trial that runs into a
+// contradiction. Grids after a guess (wrong ones included) give such trials. With an
+// answer known, the trial of its symbol goes first.
+TEST(GridValue, ForcedByTrialDoesWhatItsStepsSay) {
+    for (const auto& p : AllPuzzles()) {
+        SCOPED_TRACE(p);
+        Grid grid;
+        Load(grid, p);
+        grid.ApplyGivens();
+        ASSERT_NO_FATAL_FAILURE(ExpectForcedByTrialAsStepByStep(grid));
+        const auto stalled = grid.Candidates;
+        int guessed = 0;
+        for (int16_t cell = 1; cell <= grid.CellCount && guessed < 4; ++cell) {
+            if (std::popcount(stalled[cell]) < 2) continue;
+            ++guessed;
+            for (CandidateSet rest = stalled[cell]; rest; rest &= rest - 1) {
+                grid.Candidates = stalled;
+                grid.Candidates[cell] = rest & (~rest + 1);
+                grid.AssignCell(cell);
+                ASSERT_NO_FATAL_FAILURE(ExpectForcedByTrialAsStepByStep(grid));
+            }
+        }
     }
 }
 
