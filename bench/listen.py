@@ -176,7 +176,7 @@ class Listener:
                     results[group][0] += 1
                     self.per_word[(group[0], group[1], want)][0] += 1
                 else:
-                    confusions[(group[0], want, got or "-")] += 1
+                    confusions[(group[0], group[1], want, got or "-")] += 1
         return results, confusions
 
 
@@ -337,7 +337,10 @@ def main():
                                                          for c in ("alone", "theme loops", "menu loop")))
     print("\nConfusions (theme: said -> heard, times), most frequent first")
     by = collections.defaultdict(list)
-    for (label, want, got), n in confusions.most_common():
+    merged = collections.Counter()
+    for (label, _, want, got), n in confusions.items():
+        merged[(label, want, got)] += n
+    for (label, want, got), n in merged.most_common():
         by[label].append(f"{want}->{got} {n}")
     for label, lst in by.items():
         print(f"  {label}: " + ", ".join(lst[:14]))
@@ -349,9 +352,12 @@ def main():
                 rows[(label, k)].append(f"{w} {100 * ok // n}")
         for (label, k), lst in rows.items():
             print(f"  {label} {spd(k)}: " + ", ".join(lst))
-    eight_a = sum(n for (label, want, got), n in confusions.items()
-                  if {want, got} == {"eight", "ay"})
-    print(f"\neight/ay confusions: {eight_a}")
+    eight_a = collections.Counter()
+    for (label, k, want, got), n in confusions.items():
+        if {want, got} == {"eight", "ay"}:
+            eight_a[(label, k)] += n
+    print(f"\neight/ay confusions: {sum(eight_a.values())}"
+          + "".join(f"; {label} {spd(k)}: {n}" for (label, k), n in sorted(eight_a.items())))
     made = [p for p in (file_of(it.path, 0) for it in items if it.recipe.startswith("say ")) if p]
     cut = [p for p in made if end_within_20db(read_mono(p))]
     total = len(made)
