@@ -5,7 +5,12 @@ alone and mixed under the loops at the levels the game plays them (both at full 
 as the mixer adds them), at each speech speed, and prints what it recognised beside
 natural untrimmed speech of the same words (the listener's own ceiling).
 
-    bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N]
+    bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N] [--variants N]
+                    [--themes T,T] [--what cells,numbers,initials] [--per-word] [--shuffle SEED]
+
+Each word is heard alone in --variants ways and under each loop at --offsets places. The
+same recordings give the same scores run after run and in any order of decoding: the
+decoder's settings are fixed (below) and nothing is dithered.
 
 DIR defaults: build/ (the program folder) and build/assets/themes (the archive's
 staging folder, the same files themes.des is packed from). Needs pocketsphinx and its
