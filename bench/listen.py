@@ -104,8 +104,8 @@ def mixed(word, loop, offset, variant=0):
 
 # Fixed decoder settings. Each utterance is normalised by its own cepstral mean, with no
 # noise estimate or voice detection carried from one utterance to the next: what a word
-# scores no longer depends on which words were decoded before it (with the defaults a
-# change to one theme moved the scores of the next by up to 10 points).
+# scores cannot depend on which words were decoded before it. (The drift of about 10
+# points between runs came from sox's random dither, here and in the asset script.)
 DECODER = ["-cmn", "batch", "-remove_noise", "no", "-remove_silence", "no", "-agc", "none",
            "-dither", "no", "-seed", "1", "-bestpath", "yes", "-fwdflat", "yes"]
 
