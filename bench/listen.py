@@ -5,7 +5,12 @@ alone and mixed under the loops at the levels the game plays them (both at full 
 as the mixer adds them), at each speech speed, and prints what it recognised beside
 natural untrimmed speech of the same words (the listener's own ceiling).
 
-    bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N]
+    bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N] [--variants N]
+                    [--themes T,T] [--what cells,numbers,initials] [--per-word] [--shuffle SEED]
+
+Each word is heard alone in --variants ways and under each loop at --offsets places. The
+same recordings give the same scores run after run and in any order of decoding: the
+decoder's settings are fixed (below) and nothing is dithered.
 
 DIR defaults: build/ (the program folder) and build/assets/themes (the archive's
 staging folder, the same files themes.des is packed from). Needs pocketsphinx and its
@@ -20,6 +25,7 @@ import importlib.machinery
 import importlib.util
 import math
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -73,23 +79,43 @@ def read_mono(path):
     return x
 
 
-def mixed(word, loop, offset):
-    """word under the loop from offset (seconds), with PAD of loop either side; no loop: silence."""
-    n = len(word) + 2 * ms.n_of(PAD)
+def mixed(word, loop, offset, variant=0):
+    """word under the loop from offset (seconds), with PAD of loop either side; no loop: silence.
+    A variant above 0 moves the word within its padding and lays a faint hiss (45 dB under
+    speech, a seed per variant) under it: the same word heard a little differently, so that
+    one lucky or unlucky decode does not decide a word."""
+    pad = PAD if variant == 0 else (0.2, 0.45, 0.3, 0.25, 0.4)[(variant - 1) % 5]
+    n = len(word) + ms.n_of(pad) + ms.n_of(PAD)
     out = [0.0] * n
     if loop:
         i0 = ms.n_of(offset) % len(loop)
         for i in range(n):
             out[i] = loop[(i0 + i) % len(loop)]
-    p = ms.n_of(PAD)
+    if variant:
+        hiss = 10 ** ((ms.LEVEL["cell"] - 45.0) / 20) * math.sqrt(3.0)
+        rng = random.Random(variant)
+        for i in range(n):
+            out[i] += rng.uniform(-hiss, hiss)
+    p = ms.n_of(pad)
     for i, s in enumerate(word):
         out[p + i] += s
     return [max(-1.0, min(1.0, s)) for s in out]
 
 
+# Fixed decoder settings. Each utterance is normalised by its own cepstral mean, with no
+# noise estimate or voice detection carried from one utterance to the next: what a word
+# scores cannot depend on which words were decoded before it. (The drift of about 10
+# points between runs came from sox's random dither, here and in the asset script.)
+DECODER = ["-cmn", "batch", "-remove_noise", "no", "-remove_silence", "no", "-agc", "none",
+           "-dither", "no", "-seed", "1", "-bestpath", "yes", "-fwdflat", "yes"]
+
+
 class Listener:
-    def __init__(self, tmp):
+    def __init__(self, tmp, shuffle=None, workers=2, decoder=DECODER):
         self.tmp = tmp
+        self.shuffle = shuffle
+        self.workers = workers
+        self.decoder = decoder
         self.jobs = collections.defaultdict(list)  # grammar name -> [(id, expected, group)]
         self.grammars = {}
         self.count = 0
@@ -105,7 +131,8 @@ class Listener:
         ids = [u for js in self.jobs.values() for u, _, _ in js]
         with cf.ThreadPoolExecutor(max_workers=2) as pool:
             list(pool.map(lambda u: subprocess.run(
-                ["sox", os.path.join(self.tmp, u + ".22k.wav"), "-r", "16000", os.path.join(self.tmp, u + ".wav")],
+                # No dither: sox's is random, and a word near the edge came out differently each run.
+                ["sox", "-D", os.path.join(self.tmp, u + ".22k.wav"), "-r", "16000", os.path.join(self.tmp, u + ".wav")],
                 check=True), ids))
         full = {}
         for line in open(os.path.join(MODEL, "cmudict-en-us.dict")):
@@ -113,6 +140,7 @@ class Listener:
             full.setdefault(w, ph)
         results = collections.defaultdict(lambda: [0, 0])
         confusions = collections.Counter()
+        self.per_word = collections.defaultdict(lambda: [0, 0])
         for g, js in self.jobs.items():
             words = self.grammars[g]
             dic = os.path.join(self.tmp, g + ".dict")
@@ -122,24 +150,38 @@ class Listener:
             gram = os.path.join(self.tmp, g + ".jsgf")
             with open(gram, "w") as f:
                 f.write("#JSGF V1.0;\ngrammar w;\npublic <w> = " + " | ".join(words) + ";\n")
-            ctl = os.path.join(self.tmp, g + ".ctl")
-            with open(ctl, "w") as f:
-                f.write("".join(u + "\n" for u, _, _ in js))
-            hyp = os.path.join(self.tmp, g + ".hyp")
-            subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"), "-dict", dic, "-jsgf", gram,
-                            "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44",
-                            "-hyp", hyp, "-logfn", os.path.join(self.tmp, g + ".log")], check=True)
+            order = [u for u, _, _ in js]
+            if self.shuffle is not None:
+                random.Random(self.shuffle).shuffle(order)
+
+            def decode(part, k):
+                ctl = os.path.join(self.tmp, f"{g}.{k}.ctl")
+                with open(ctl, "w") as f:
+                    f.write("".join(u + "\n" for u in part))
+                hyp = os.path.join(self.tmp, f"{g}.{k}.hyp")
+                subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"), "-dict", dic,
+                                "-jsgf", gram, *self.decoder, "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav",
+                                "-adcin", "yes", "-adchdr", "44", "-hyp", hyp,
+                                "-logfn", os.path.join(self.tmp, f"{g}.{k}.log")], check=True)
+                return hyp
+
+            parts = [order[k::self.workers] for k in range(self.workers) if order[k::self.workers]]
+            with cf.ThreadPoolExecutor(max_workers=self.workers) as pool:
+                hyps = list(pool.map(decode, parts, range(len(parts))))
             heard = {}
-            for line in open(hyp):
-                text, _, rest = line.rpartition(" (")
-                heard[rest.split()[0]] = text.strip()
+            for hyp in hyps:
+                for line in open(hyp):
+                    text, _, rest = line.rpartition(" (")
+                    heard[rest.split()[0]] = text.strip()
             for u, want, group in js:
                 got = heard.get(u, "")
                 results[group][1] += 1
+                self.per_word[(group[0], group[1], want)][1] += 1
                 if got == want:
                     results[group][0] += 1
+                    self.per_word[(group[0], group[1], want)][0] += 1
                 else:
-                    confusions[(group[0], want, got or "-")] += 1
+                    confusions[(group[0], group[1], want, got or "-")] += 1
         return results, confusions
 
 
@@ -166,7 +208,7 @@ def natural_speech(tmp, words):
     res = {}
     for w, path in out.items():
         p2 = path.replace(".raw.wav", ".wav")
-        subprocess.run(["sox", path, "-r", str(ms.SR), "-c", "1", "-b", "16", p2], check=True)
+        subprocess.run(["sox", "-D", path, "-r", str(ms.SR), "-c", "1", "-b", "16", p2], check=True)
         x = read_mono(p2)
         res[w] = ms.normalise(x, ms.LEVEL["cell"])
     return res
@@ -177,8 +219,17 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--pak", default=None)
     ap.add_argument("--speeds", default=",".join(str(k) for k in range(len(ms.SPEEDS))))
-    ap.add_argument("--offsets", type=int, default=3, help="loop offsets per word")
+    ap.add_argument("--offsets", type=int, default=6, help="loop offsets per word")
+    ap.add_argument("--variants", type=int, default=4, help="ways each word is heard alone")
+    ap.add_argument("--themes", default=None, help="only these speech themes (comma-separated)")
+    ap.add_argument("--what", default="cells,numbers,initials", help="which of cells, numbers, initials")
+    ap.add_argument("--shuffle", type=int, default=None, metavar="SEED",
+                    help="decode in another order (the scores must not change)")
+    ap.add_argument("--workers", type=int, default=2)
+    ap.add_argument("--decoder-defaults", action="store_true",
+                    help="pocketsphinx's own settings (carried from one utterance to the next), to compare")
     ap.add_argument("--no-ceiling", action="store_true")
+    ap.add_argument("--per-word", action="store_true", help="also print each word's score")
     a = ap.parse_args()
     pak = a.pak or os.path.join(a.build, "assets", "themes")
     items = ms.read_manifest(os.path.join(ROOT, "assets", "manifest"))
@@ -189,6 +240,9 @@ def main():
                                        f"{t}/loop.wav" if t != "menu" else "system/menu/menuloop.wav"))
              for t in ms.LOOPS}
     speeds = [int(k) for k in a.speeds.split(",") if k != ""]
+    if a.themes is not None:
+        speech_themes = [t for t in speech_themes if t in a.themes.split(",")]
+    what = set(a.what.split(","))
 
     def file_of(path, speed):
         it = byp[path]
@@ -199,7 +253,7 @@ def main():
         return full
 
     with tempfile.TemporaryDirectory(prefix="tavimo-listen-") as tmp:
-        L = Listener(tmp)
+        L = Listener(tmp, a.shuffle, a.workers, [] if a.decoder_defaults else DECODER)
         missing = set()
 
         def cells(theme, label, speed, sounds):
@@ -210,15 +264,16 @@ def main():
                     if x is None:
                         missing.add((label, speed))
                         continue
-                    L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, None, 0), words[k],
-                          (label, speed, f"alone {size}"))
+                    for v in range(a.variants):
+                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, None, 0, v), words[k],
+                              (label, speed, f"alone {size}"))
                     for j in range(a.offsets):
                         off = 0.37 + 1.93 * j + 0.71 * k
                         L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, loops[theme], off), words[k],
                               (label, speed, f"loop {size}"))
 
         for speed in speeds:
-            for t in speech_themes:
+            for t in (speech_themes if "cells" in what else []):
                 def sound(k, t=t, speed=speed):
                     f = file_of(f"{t}/{SYMBOLS[k]}.wav", speed)
                     return read_mono(f) if f else None
@@ -229,8 +284,9 @@ def main():
                 if f:
                     numbers[w] = read_mono(f)
             nwords = sorted(NUMBER_FILES.values())
-            for i, (w, x) in enumerate(sorted(numbers.items())):
-                L.add("numbers", nwords, mixed(x, None, 0), w, ("numbers words", speed, "alone"))
+            for i, (w, x) in enumerate(sorted(numbers.items()) if "numbers" in what else []):
+                for v in range(a.variants):
+                    L.add("numbers", nwords, mixed(x, None, 0, v), w, ("numbers words", speed, "alone"))
                 for t in speech_themes + [t for t in ms.LOOPS if t not in speech_themes and t != "menu"]:
                     L.add("numbers", nwords, mixed(x, loops[t], 0.5 + 0.83 * i), w,
                           ("numbers words", speed, "theme loops"))
@@ -238,25 +294,29 @@ def main():
                     L.add("numbers", nwords, mixed(x, loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
                           ("numbers words", speed, "menu loop"))
             iwords = sorted(set(INITIALS.values()))
-            for name, w in INITIALS.items():
+            for name, w in (INITIALS.items() if "initials" in what else []):
                 f = file_of(f"system/initials/{name}.wav", speed)
                 if f:
-                    L.add("initials", iwords, mixed(read_mono(f), None, 0), w, ("initials", speed, "alone"))
+                    x = read_mono(f)
+                    for v in range(a.variants):
+                        L.add("initials", iwords, mixed(x, None, 0, v), w, ("initials", speed, "alone"))
         if not a.no_ceiling:
             nat = natural_speech(tmp, DIGITS + LETTERS + list(NUMBER_FILES.values()) + list(INITIALS.values()))
-            for t in speech_themes:
+            for t in (speech_themes if "cells" in what else []):
                 if t == "abc":
                     continue
                 cells(t, "natural speech", -1, lambda k: nat[cell_words("numbers")[k]])
             nwords = sorted(NUMBER_FILES.values())
-            for i, w in enumerate(nwords):
-                L.add("numbers", nwords, mixed(nat[w], None, 0), w, ("natural numbers", -1, "alone"))
+            for i, w in enumerate(nwords if "numbers" in what else []):
+                for v in range(a.variants):
+                    L.add("numbers", nwords, mixed(nat[w], None, 0, v), w, ("natural numbers", -1, "alone"))
                 for j in range(a.offsets):
                     L.add("numbers", nwords, mixed(nat[w], loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
                           ("natural numbers", -1, "menu loop"))
             iwords = sorted(set(INITIALS.values()))
-            for w in iwords:
-                L.add("initials", iwords, mixed(nat[w], None, 0), w, ("natural initials", -1, "alone"))
+            for w in (iwords if "initials" in what else []):
+                for v in range(a.variants):
+                    L.add("initials", iwords, mixed(nat[w], None, 0, v), w, ("natural initials", -1, "alone"))
         results, confusions = L.run()
 
     def pct(label, speed, cond):
@@ -282,13 +342,27 @@ def main():
                                                          for c in ("alone", "theme loops", "menu loop")))
     print("\nConfusions (theme: said -> heard, times), most frequent first")
     by = collections.defaultdict(list)
-    for (label, want, got), n in confusions.most_common():
+    merged = collections.Counter()
+    for (label, _, want, got), n in confusions.items():
+        merged[(label, want, got)] += n
+    for (label, want, got), n in merged.most_common():
         by[label].append(f"{want}->{got} {n}")
     for label, lst in by.items():
         print(f"  {label}: " + ", ".join(lst[:14]))
-    eight_a = sum(n for (label, want, got), n in confusions.items()
-                  if {want, got} == {"eight", "ay"})
-    print(f"\neight/ay confusions: {eight_a}")
+    if a.per_word:
+        print("\nPer word (%), the ones not always heard")
+        rows = collections.defaultdict(list)
+        for (label, k, w), (ok, n) in sorted(L.per_word.items()):
+            if ok < n:
+                rows[(label, k)].append(f"{w} {100 * ok // n}")
+        for (label, k), lst in rows.items():
+            print(f"  {label} {spd(k)}: " + ", ".join(lst))
+    eight_a = collections.Counter()
+    for (label, k, want, got), n in confusions.items():
+        if {want, got} == {"eight", "ay"}:
+            eight_a[(label, k)] += n
+    print(f"\neight/ay confusions: {sum(eight_a.values())}"
+          + "".join(f"; {label} {spd(k)}: {n}" for (label, k), n in sorted(eight_a.items())))
     made = [p for p in (file_of(it.path, 0) for it in items if it.recipe.startswith("say ")) if p]
     cut = [p for p in made if end_within_20db(read_mono(p))]
     total = len(made)
