@@ -16,6 +16,7 @@ BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$ROOT/tests/e2e/lib/harness.sh"
 need_recordings "$BUILD"
 need_tools Xvfb xdotool xwininfo python3
+need_program
 
 # Percent of one core used by process $1 over $2 seconds.
 cpu_share() {
