@@ -17,12 +17,9 @@
 set -u
 
 SECONDS_IDLE=${1:-30}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 VIDEO=${VIDEO:-both}
 SETTLE=${SETTLE:-15}
-. "$ROOT/tests/e2e/lib/harness.sh"
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
 need_recordings "$BUILD"
 need_tools Xvfb xdotool xwininfo python3
 need_program

@@ -8,15 +8,8 @@
 # Env: TAVIMO_BIN (default build/tavimo), TAVIMO_BUILD (the folder with the recordings).
 set -u
 
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-. "$ROOT/tests/e2e/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-need_program
-make_program_folder
-start_display
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
 echo "program $BIN, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,12 +9,9 @@
 set -u
 
 RUNS=${1:-10}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 VIDEO=${VIDEO:-x11}
 
-. "$ROOT/tests/e2e/lib/harness.sh"
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
 need_recordings "$BUILD"
 need_program
 make_program_folder

@@ -16,16 +16,9 @@ set -u
 
 MODE=${1:-typed}
 QUICK=${2:-}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-. "$ROOT/tests/e2e/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-need_program
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+begin_road
 [ -d "$BUILD/assets/themes/numbers" ] || { echo "no theme sounds in $BUILD/assets/themes"; exit 1; }
-make_program_folder
-start_display
 if [ "$QUICK" = quick ]; then
     mkdir -p "$XDG_CONFIG_HOME/VOD070206"
     printf '[settings]\nPQUICK=1\n' >"$XDG_CONFIG_HOME/VOD070206/settings.ini"
