@@ -13,7 +13,7 @@ set -u
 begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
-# Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 15 s.
+# Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 30 s.
 wait_for_file() {
     for _ in $(seq 300); do
         if player_file "$1" >/dev/null; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi

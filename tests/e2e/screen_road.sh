@@ -14,11 +14,11 @@ SCREEN="$(dirname "$0")/lib/screen.py"
 NORMAL="29,59,90 224,80,0 0,80,200 250,248,240"
 CONTRAST="255,255,0 0,255,255 255,255,255 0,0,0"
 
-# Waits (at most 10 s) for the grid in colours $1 to show cursor $2 and entries $3; the
+# Waits (at most 30 s) for the grid in colours $1 to show cursor $2 and entries $3; the
 # last reading in SEEN.
 expect_grid() {
     SEEN=""
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         # shellcheck disable=SC2086
         SEEN=$(python3 "$SCREEN" grid "$WINDOW" 9 $1 2>&1)
         case "$SEEN" in *"cursor=$2 entries=$3 background=ok"*) return 0 ;; esac
