@@ -22,41 +22,42 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
 # time we signal it, since the shell reaps ended children itself and pids wrap.
 CHILDREN=()
 
-# "parent starttime" of process $1 from /proc, or nothing when it is gone.
+# "state parent starttime" of process $1 from /proc, or nothing when it is gone.
 process_identity() {
     local stat
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
     # After the name: state, parent, ... start time is the 20th.
     set -- $stat
-    echo "$2 ${20}"
+    echo "$1 $2 ${20}"
 }
 
 # Remembers the background process $1 (just started by this shell) as ours.
 track_child() {
     local who
     who=$(process_identity "$1") || return 0
-    CHILDREN+=("$1 $who")
+    CHILDREN+=("$1 ${who#* }")
 }
 
-# True while process $1 is still the child we started under that pid.
+# True while process $1 is still a child we started under that pid, and not yet ended.
 still_ours() {
     local entry pid parent start now
+    now=$(process_identity "$1") || return 1
+    [ "${now%% *}" != Z ] || return 1
     for entry in "${CHILDREN[@]}"; do
         read -r pid parent start <<<"$entry"
-        [ "$pid" = "$1" ] || continue
-        now=$(process_identity "$pid") || return 1
-        [ "$now" = "$parent $start" ] || return 1
-        [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" != Z ] || return 1
-        return 0
+        [ "$pid" = "$1" ] && [ "${now#* }" = "$parent $start" ] && return 0
     done
     return 1
 }
 
 # Ends child $1 if it still runs: SIGTERM, up to $2 tenths of a second (default 30), then
-# SIGKILL; reaps it.
+# SIGKILL; reaps it. A pid that is no longer our child's is neither signalled nor waited for.
 stop_child() {
-    still_ours "$1" || { wait "$1" 2>/dev/null; return 0; }
+    if ! still_ours "$1"; then
+        kill -0 "$1" 2>/dev/null || wait "$1" 2>/dev/null
+        return 0
+    fi
     kill -TERM "$1" 2>/dev/null
     for _ in $(seq "${2:-30}"); do
         still_ours "$1" || break
