@@ -87,11 +87,16 @@ FAILURES=0
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 
-# Ends the script: PASS, or FAIL with the game's stderr.
+# Ends the script: PASS, or FAIL with the game's stderr (and, when E2E_KEEP names a
+# folder, the work folder with the captured sound copied there to look at).
 finish() {
     if [ "$FAILURES" -gt 0 ]; then
         echo "--- game stderr"
         cat "$WORK/game.err" 2>/dev/null
+        if [ -n "${E2E_KEEP:-}" ]; then
+            mkdir -p "$E2E_KEEP" && cp -r "$WORK" "$E2E_KEEP/$(basename "$0" .sh)-$(basename "$WORK")" &&
+                echo "--- kept in $E2E_KEEP/$(basename "$0" .sh)-$(basename "$WORK")"
+        fi
         exit 1
     fi
     echo "PASS"
