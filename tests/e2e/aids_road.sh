@@ -51,8 +51,8 @@ PY
 # Presses key $1 (pause $2) and checks that what the game said next ($3) sounds like the
 # recordings $4 (under sounds/, one after the other) rather than like $5, judged by $6 on
 # the capture's loudness in 10 ms frames: "span", the loud span is longer than halfway
-# between the two (each word waited for adds a little); "contour", the loudness contour of
-# $4 is found in the capture, and better than that of $5.
+# between the loud spans of the two (each word waited for adds a little); "contour", the
+# loudness contour of $4 is found in the capture, and better than that of $5.
 press_and_hear() {
     local start end result verdict text
     start=$(file_size "$AUDIO")
@@ -82,10 +82,14 @@ want, other = template(sys.argv[5]), template(sys.argv[6])
 if len(got) < max(len(want), len(other)):
     print("FAIL too little sound captured (%d frames)" % len(got)); sys.exit()
 if how == "span":
-    loud = [k for k, e in enumerate(got) if e > 0.3 * max(got)]
-    span = loud[-1] - loud[0] + 1
-    ok = len(other) < len(want) and span > (len(want) + len(other)) / 2
-    print("OK" if ok else "FAIL", "%d ms of speech, %d ms for it, %d ms for the other" % (span * 10, len(want) * 10, len(other) * 10))
+    # Measured alike on the capture and on the recordings: from the first to the last
+    # frame louder than a third of the loudest (a recording's quiet ends do not count).
+    def loud_span(e):
+        loud = [k for k, v in enumerate(e) if v > 0.3 * max(e)]
+        return loud[-1] - loud[0] + 1
+    span, it, alt = loud_span(got), loud_span(want), loud_span(other)
+    ok = alt < it and span > (it + alt) / 2
+    print("OK" if ok else "FAIL", "%d ms of speech, %d ms for it, %d ms for the other" % (span * 10, it * 10, alt * 10))
     sys.exit()
 def best(t):
     n = len(t)
