@@ -46,8 +46,7 @@ fi
 
 # A build that makes no recordings installs them only when it borrows another build's.
 if [ ! -e "$LIB/themes.des" ]; then
-    echo "SKIP: no recordings were installed; the installed program is not started"
-    finish
+    skip "no recordings were installed; the installed program is not started"
 fi
 for f in themes.des sounds/invalid.wav system/menu/logo.wav system/menu/main/item0.wav; do
     [ -e "$LIB/$f" ] || fail "lib/tavimo/$f is missing"

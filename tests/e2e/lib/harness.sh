@@ -103,14 +103,19 @@ finish() {
     exit 0
 }
 
-# Skips (exit 0) when the build made no recordings.
+# Ends the script as skipped (exit 77, which ctest shows as "Skipped", not "Passed") with
+# the reason $*; a script that has already failed a check ends as failed.
+skip() {
+    echo "SKIP: $*"
+    [ "$FAILURES" -gt 0 ] && finish
+    exit 77
+}
+
+# Skips when the build made no recordings.
 need_recordings() {
     local need
     for need in themes.des sounds system; do
-        if [ ! -e "$1/$need" ]; then
-            echo "SKIP: $1/$need is missing; the recordings are not made yet (make build)"
-            exit 0
-        fi
+        [ -e "$1/$need" ] || skip "$1/$need is missing; the recordings are not made yet (make build)"
     done
 }
 
