@@ -48,7 +48,10 @@ int Main() {
     platform::ShowMainWindow();
     common::InitKeyboard();
     QuitRequested = false;
-    // What an interrupted write left behind (a crash, a power cut) goes, once a start.
+    // Files an earlier version kept beside the program join the others, where a rebuild or
+    // an uninstall cannot reach them; then what an interrupted write left behind (a crash,
+    // a power cut) goes, once a start.
+    common::MovePlayerFilesToDataFolder();
     common::SweepStaleTemporaries(common::PlayerFileFolders());
     common::LoadStandardSounds();
     common::LoadThemeList();

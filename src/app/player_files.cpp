@@ -1,11 +1,13 @@
 #include "app/player_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "audio/alerts.h"
 #include "audio/playback.h"
 #include "platform/platform.h"
 
@@ -23,26 +25,12 @@ std::string Relative(const std::string& name) {
 
 std::string UserDataFolder() { return platform::DataFolder() + "/tavimo"; }
 
-bool ProgramFolderWritable() {
-    const std::filesystem::path probe = std::filesystem::path(platform::ProgramFolder()) / kWriteProbe;
-    bool created = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::app);
-        created = out.is_open();
-    }
-    if (created) {
-        std::error_code ec;
-        std::filesystem::remove(probe, ec);
-    }
-    return created;
-}
-
 std::string PlayerFolder(const std::string& name) {
     namespace fs = std::filesystem;
     const std::string data = UserDataFolder();
     std::error_code ec;
-    if (fs::exists(fs::path(data) / Relative(name), ec)) return data;
-    if (ProgramFolderWritable()) return platform::ProgramFolder();
+    if (!fs::exists(fs::path(data) / Relative(name), ec) && fs::exists(ProgramPath(name), ec))
+        return platform::ProgramFolder();
     fs::create_directories(data, ec);  // a failure shows when the caller writes
     return data;
 }
@@ -56,6 +44,117 @@ std::string PlayerPath(const std::string& name) {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+bool NoCaseEqual(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool IsPuzzleName(const std::string& file) {
+    return file.size() > 4 && NoCaseEqual(file.substr(file.size() - 4), ".usp");
+}
+
+// Puts `from` at `to` (which must not exist): a rename, or across file systems and out of
+// a read-only folder a copy through a temporary name of ours (swept if interrupted), the
+// original removed only once the copy is in place.
+bool MoveWithoutOverwriting(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    if (fs::exists(to, ec)) {
+        error = "a file of that name is already there";
+        return false;
+    }
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".tavmov");
+    fs::remove(temporary, ec);
+    if (!fs::copy_file(from, temporary, ec) || ec) {
+        error = ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    if (fs::exists(to, ec)) {
+        fs::remove(temporary, ec);
+        error = "a file of that name is already there";
+        return false;
+    }
+    fs::rename(temporary, to, ec);
+    if (ec) {
+        error = ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::remove(from, ec);  // a read-only program folder keeps its copy; the data one is used
+    return true;
+}
+
+// The first of stem.usp, stem-2.usp, stem-3.usp... not taken in folder.
+fs::path FreePuzzleName(const fs::path& folder, const std::string& file) {
+    const std::string stem = file.substr(0, file.size() - 4);
+    std::error_code ec;
+    fs::path candidate = folder / (stem + ".usp");
+    for (int suffix = 2; fs::exists(candidate, ec) && suffix < 100000; ++suffix)
+        candidate = folder / (stem + "-" + std::to_string(suffix) + ".usp");
+    return candidate;
+}
+
+}  // namespace
+
+int MovePlayerFilesToDataFolder() {
+    const fs::path program = platform::ProgramFolder();
+    const fs::path data = UserDataFolder();
+    int moved = 0;
+    std::error_code ec;
+    auto move = [&](const fs::path& from, const fs::path& to) {
+        std::string error;
+        if (MoveWithoutOverwriting(from, to, error)) {
+            ++moved;
+            return;
+        }
+        // The same file kept in a read-only program folder after an earlier copy: not news.
+        if (SameBytes(from, to)) return;
+        LogError("Kept " + from.string() + " where it is: it could not be moved to " + to.string() + " (" +
+                 error + ").");
+    };
+    static const char* const kFiles[] = {"saved.sds", "saved.sds.closed", "lostgame.log"};
+    for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
+        const std::string file = it->path().filename().string();
+        for (const char* ours : kFiles) {
+            if (!NoCaseEqual(file, ours)) continue;
+            fs::create_directories(data, kind);
+            move(it->path(), data / ours);
+        }
+    }
+    ec.clear();
+    const fs::path puzzles = ProgramPath("puzzles");
+    for (fs::directory_iterator it(puzzles, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const std::string file = it->path().filename().string();
+        if (!it->is_regular_file(kind) || !IsPuzzleName(file)) continue;
+        fs::create_directories(data / "puzzles", kind);
+        if (SameBytes(it->path(), data / "puzzles" / file)) {
+            fs::remove(it->path(), kind);  // copied before from a folder that was read-only
+            continue;
+        }
+        move(it->path(), FreePuzzleName(data / "puzzles", file));
+    }
+    // An emptied puzzles folder of the program goes too; one with other files stays.
+    fs::remove(puzzles, ec);
+    return moved;
+}
+
+namespace {
+
 // ".NAME.XXXXXX": the temporary file of one of our atomic writes (mkstemp's six characters).
 bool IsOurTemporary(const std::string& file) {
     if (file.size() < 9 || file[0] != '.' || file[file.size() - 7] != '.') return false;
@@ -64,7 +163,7 @@ bool IsOurTemporary(const std::string& file) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
     const std::string name = file.substr(1, file.size() - 8);
-    return name == "settings.ini" || name == "saved.sds" ||
+    return name == "settings.ini" || name == "saved.sds" || name == "saved.sds.closed" || name == "lostgame.log" ||
            (name.size() > 4 && name.compare(name.size() - 4, 4, ".usp") == 0);
 }
 

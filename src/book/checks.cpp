@@ -93,7 +93,7 @@ bool CheckSolution(const std::string* cells, int boxSize) {
 }
 
 void WriteLog(const std::string& fileName, const std::string& text, bool replace) {
-    // The player's folder: the program folder, or the data folder when that is read-only.
+    // The player's folder, the per-user data folder.
     const std::string path = PlayerPath(fileName);
     bool ok = true;
     if (FileExists(fileName, PlayerFolder(fileName)) && replace) {

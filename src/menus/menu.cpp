@@ -55,14 +55,15 @@ void RestoreMenuLoop() {
 }
 
 void PlayAmbientSounds() {
-    // Re-seeded from the time of day on every call, as the menus always did.
-    const platform::LocalTime t = platform::Now();
-    common::Randomize(static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
     const int32_t now = static_cast<int32_t>(platform::TickCount());
     if (now <= NextAmbientTick) {
         platform::WakeBy(static_cast<uint32_t>(NextAmbientTick) + 1);
         return;
     }
+    // Seeded from the time of day when a sound is due, not on every pass of a menu's loop:
+    // a later draw (the next puzzle) need not hang on the millisecond of the last pass.
+    const platform::LocalTime t = platform::Now();
+    common::Randomize(static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond));
     const int i = common::RandomInt(0, 1);
     sound_device::SoundBuffer gull = common::Seagulls[i];
     sound_device::SetPan(gull, common::RandomInt(-4000, 4000));

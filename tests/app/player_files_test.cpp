@@ -1,7 +1,8 @@
-// The player's files: in the program folder while it is writable, otherwise in the per-user
-// data folder, which is always looked at first. The program folder is made unwritable in a
-// way that binds root too: a folder in place of the trial file, or a path under a plain file.
+// The player's files live in the per-user data folder; what an earlier version left beside
+// the program is moved there once, never over a file already there.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/player_files.h"
+#include "audio/alerts.h"
 #include "book/checks.h"
 #include "support/virtual_fixture.h"
 
@@ -18,74 +20,110 @@ namespace {
 
 class PlayerFilesTest : public VirtualTest {
 protected:
-    fs::path Data() const { return Folder() / "data" / "tavimo"; }
-    void MakeProgramFolderReadOnly() { fs::create_directory(Folder() / common::kWriteProbe); }
+    fs::path Data() const { return PlayerDir(); }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
 
-TEST_F(PlayerFilesTest, WritabilityIsTriedAndLeavesNothing) {
-    EXPECT_TRUE(common::ProgramFolderWritable());
-    EXPECT_FALSE(fs::exists(Folder() / common::kWriteProbe));
-
-    WriteFile("plain", "x");
-    vplat::SetProgramFolder((Folder() / "plain" / "game").string());
-    EXPECT_FALSE(common::ProgramFolderWritable());
-
-    vplat::SetProgramFolder(Folder().string());
-    MakeProgramFolderReadOnly();
-    EXPECT_FALSE(common::ProgramFolderWritable());
-}
-
-TEST_F(PlayerFilesTest, ProgramFolderWhileWritable) {
-    EXPECT_EQ(common::PlayerFolder("saved.sds"), Folder().string());
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Folder() / "saved.sds").string());
-    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), (Folder() / "puzzles/1-1-10A0.usp").string());
-    EXPECT_FALSE(fs::exists(Data())) << "nothing is made in the data folder while it is not needed";
-}
-
-TEST_F(PlayerFilesTest, DataFolderWhenTheProgramFolderIsReadOnly) {
-    MakeProgramFolderReadOnly();
+TEST_F(PlayerFilesTest, TheDataFolderAlwaysEvenWhenTheProgramFolderIsWritable) {
     EXPECT_EQ(common::PlayerFolder("saved.sds"), Data().string());
-    EXPECT_EQ(common::PlayerPath("puzzles"), (Data() / "puzzles").string());
     EXPECT_TRUE(fs::is_directory(Data())) << "made so that the first write succeeds";
-}
-
-TEST_F(PlayerFilesTest, DataFolderIsLookedAtFirst) {
-    fs::create_directories(Data() / "puzzles");
-    std::ofstream(Data() / "saved.sds") << "x";
-    WriteFile("saved.sds", "y");
     EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
-    EXPECT_EQ(common::PlayerPath("puzzles"), (Data() / "puzzles").string());
-    // A name that is only in the program folder stays there.
-    EXPECT_EQ(common::PlayerPath("lostgame.log"), (Folder() / "lostgame.log").string());
+    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), (Data() / "puzzles/1-1-10A0.usp").string());
+    // A file that could not be moved is still found where it is, not lost.
+    WriteFile("saved.sds", "y");
+    EXPECT_EQ(common::PlayerPath("saved.sds"), (Folder() / "saved.sds").string());
+    WritePlayerFile("saved.sds", "x");
+    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
 }
 
-// The lost-game log follows the player's folder, with no message when it can be written.
-TEST_F(PlayerFilesTest, LostGameLogGoesWhereThePlayerCanWrite) {
+// The lost-game log goes to the data folder, with no message when it can be written, and
+// replaces the one before.
+TEST_F(PlayerFilesTest, LostGameLogGoesToTheDataFolder) {
     std::string cells[82];
     for (std::string& c : cells) c = "0";
-
-    EXPECT_FALSE(common::CheckSolution(cells, 3));
-    EXPECT_TRUE(fs::exists(Folder() / "lostgame.log"));
-    EXPECT_FALSE(fs::exists(Data() / "lostgame.log"));
-
-    fs::remove(Folder() / "lostgame.log");
-    MakeProgramFolderReadOnly();
     cells[1] = "5";
     EXPECT_FALSE(common::CheckSolution(cells, 3));
     EXPECT_FALSE(fs::exists(Folder() / "lostgame.log"));
     ASSERT_TRUE(fs::exists(Data() / "lostgame.log"));
     EXPECT_NE(Read(Data() / "lostgame.log").find("\r\n5--------\r\n"), std::string::npos);
-    // The next lost game replaces it there.
     cells[1] = "7";
     EXPECT_FALSE(common::CheckSolution(cells, 3));
     const std::string second = Read(Data() / "lostgame.log");
     EXPECT_NE(second.find("\r\n7--------\r\n"), std::string::npos);
     EXPECT_EQ(second.find("5--------"), std::string::npos);
     EXPECT_TRUE(vplat::Messages().empty());
+}
+
+TEST_F(PlayerFilesTest, FilesBesideTheProgramAreMovedOnceWithoutOverwriting) {
+    const struct {
+        const char* from;    // under the program folder, "" when not there
+        const char* there;   // already in the data folder with this content, or nullptr
+        const char* to;      // where the program's file ends up in the data folder, or "" when it stays
+    } files[] = {
+        {"saved.sds", nullptr, "saved.sds"},
+        {"saved.sds.closed", nullptr, "saved.sds.closed"},
+        {"LostGame.log", nullptr, "lostgame.log"},  // found in any letter case, as the game does
+        {"puzzles/1-1-10A0.usp", nullptr, "puzzles/1-1-10A0.usp"},
+        {"puzzles/2-3-11B5.usp", "the data folder's own", "puzzles/2-3-11B5-2.usp"},
+        {"puzzles/notes.txt", nullptr, ""},  // not ours: stays
+        {"tavimo.dat", nullptr, ""},
+    };
+    for (const auto& f : files) {
+        WriteFile(f.from, std::string("from ") + f.from);
+        if (f.there) WritePlayerFile(f.from, f.there);
+    }
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 5);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.from);
+        if (f.to[0]) {
+            EXPECT_EQ(Read(Data() / f.to), std::string("from ") + f.from);
+            EXPECT_FALSE(fs::exists(Folder() / f.from));
+        } else {
+            EXPECT_TRUE(fs::exists(Folder() / f.from));
+        }
+        if (f.there) {
+            EXPECT_EQ(Read(Data() / f.from), f.there) << "never overwritten";
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(Folder() / "puzzles")) << "kept for the file that is not ours";
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 0) << "once";
+    EXPECT_FALSE(fs::exists(common::ErrorLogPath()));
+}
+
+// A saved game already in the data folder is the player's newer one: the old one stays
+// beside the program, named in the error log, and is not used.
+TEST_F(PlayerFilesTest, ASavedGameWhoseNameIsTakenStaysAndIsLogged) {
+    WriteFile("saved.sds", "old");
+    WritePlayerFile("saved.sds", "new");
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 0);
+    EXPECT_EQ(Read(Folder() / "saved.sds"), "old");
+    EXPECT_EQ(Read(Data() / "saved.sds"), "new");
+    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
+    EXPECT_NE(Read(common::ErrorLogPath()).find("saved.sds"), std::string::npos);
+}
+
+// Across file systems a rename cannot work: the file is copied, then the original removed.
+TEST_F(PlayerFilesTest, MovedAcrossFileSystems) {
+    struct stat here{}, shm{};
+    if (stat(Folder().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    std::string tmpl = "/dev/shm/tavimo-data-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    vplat::SetDataFolder(tmpl);
+    WriteFile("saved.sds", "game");
+    WriteFile("puzzles/1-1-10A0.usp", "puzzle");
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 2);
+    EXPECT_EQ(Read(fs::path(tmpl) / "tavimo/saved.sds"), "game");
+    EXPECT_EQ(Read(fs::path(tmpl) / "tavimo/puzzles/1-1-10A0.usp"), "puzzle");
+    EXPECT_FALSE(fs::exists(Folder() / "saved.sds"));
+    EXPECT_FALSE(fs::exists(Folder() / "puzzles"));
+    int leftovers = 0;
+    for (const auto& e : fs::recursive_directory_iterator(tmpl)) leftovers += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(leftovers, 0) << "no temporary copy left";
+    fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -46,17 +46,20 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         folder_ = tmpl;
         vplat::SetProgramFolder(folder_);
+        vplat::SetDataFolder(folder_ + "/data");
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
     std::string Log() {
-        std::ifstream in(folder_ + "/lostgame.log", std::ios::binary);
+        std::ifstream in(LogPath(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
+    // The player's lost-game log lives in the per-user data folder.
+    std::string LogPath() const { return folder_ + "/data/tavimo/lostgame.log"; }
     std::string folder_;
 };
 
@@ -112,7 +115,8 @@ TEST_F(ChecksTest, SymbolsOutsideTheGridDoNotCount) {
 }
 
 TEST_F(ChecksTest, SolvedGridLeavesTheLogAlone) {
-    std::ofstream(folder_ + "/lostgame.log") << "earlier game";
+    fs::create_directories(folder_ + "/data/tavimo");
+    std::ofstream(LogPath()) << "earlier game";
     for (int box : {3, 4}) {
         Grid g = Solved(box);
         EXPECT_TRUE(common::CheckSolution(g.cells, box));
@@ -210,17 +214,17 @@ TEST_F(ChecksTest, GameGridIsJudgedAtTheGameBoxSize) {
 TEST_F(ChecksTest, WriteLogAppendsOrReplaces) {
     common::WriteLog("notes.log", "one", false);
     common::WriteLog("notes.log", "two", false);
-    std::ifstream in(folder_ + "/notes.log", std::ios::binary);
+    std::ifstream in(folder_ + "/data/tavimo/notes.log", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "one\r\ntwo\r\n");
     common::WriteLog("notes.log", "three", true);
-    std::ifstream again(folder_ + "/notes.log", std::ios::binary);
+    std::ifstream again(folder_ + "/data/tavimo/notes.log", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "three\r\n");
 }
 
 TEST_F(ChecksTest, UnwritableLogOnlyShowsTheMessage) {
     vplat::SetProgramFolder(folder_ + "/missing");
-    // Nor can the player's data folder be made: it lies under a plain file.
+    // The player's data folder cannot be made: it lies under a plain file.
     std::ofstream(folder_ + "/plain") << "x";
     vplat::SetDataFolder(folder_ + "/plain/data");
     Grid g = Solved(3);

@@ -14,8 +14,8 @@ set -u
 begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
-# The player's folder: the data folder when the game made its own there, else the program folder.
-player_folder() { [ -d "$XDG_DATA_HOME/tavimo" ] && echo "$XDG_DATA_HOME/tavimo" || echo "$PROG"; }
+# The player's folder, the per-user data folder.
+player_folder() { echo "$XDG_DATA_HOME/tavimo"; }
 
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
 press F12 6         # the logo cut short; the main menu opens

@@ -37,7 +37,8 @@ wait_end 300
 PEAK=$(peak "$AUDIO")
 [ "$PEAK" -gt 300 ] && pass "the captured audio is not silent (peak $PEAK)" || fail "the captured audio is silent"
 
-if [ -f "$PROG/lostgame.log" ] && head -n1 "$PROG/lostgame.log" | grep -q "^Game Lost on "; then
+LOG="$XDG_DATA_HOME/tavimo/lostgame.log"
+if [ -f "$LOG" ] && head -n1 "$LOG" | grep -q "^Game Lost on "; then
     pass "the lost grid was logged"
 else
     fail "no lostgame.log with the lost grid"

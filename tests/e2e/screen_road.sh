@@ -59,7 +59,7 @@ expect_grid "$NORMAL" 2,1 2,1 && pass "the same at 900x700 ($SEEN)" || fail "aft
 # Done with the puzzle; high contrast from the options menu, then the grid again.
 press Escape 0      # the puzzle is saved and its name spelled; the main menu reopens
 for _ in $(seq 300); do
-    ls "$PROG"/puzzles/*.usp "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
+    ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
     sleep 0.1
 done
 listen 9

@@ -41,9 +41,9 @@ struct Result {
 inline void PrepareFolder(const std::string& folder) {
     namespace fs = std::filesystem;
     vplat::SetProgramFolder(folder);
-    // The player's files are looked for in the data folder first: one of our own, empty.
+    // The player's files live in the per-user data folder: one of our own.
     vplat::SetDataFolder((fs::path(folder) / "data").string());
-    fs::create_directories(fs::path(folder) / "data");
+    fs::create_directories(fs::path(folder) / "data" / "tavimo");
     fs::create_directories(fs::path(folder) / "sounds");
     const std::string wav = testwav::Pcm16(1, 22050, std::vector<int16_t>(22, 1000));  // 1 ms
     for (const char* name : {"invfile.wav", "invalid.wav"})
@@ -115,7 +115,7 @@ inline Result SavedGameInput(const std::string& folder, const uint8_t* data, siz
     namespace fs = std::filesystem;
     detail::FreshRun();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const fs::path path = fs::path(folder) / "saved.sds";
+    const fs::path path = fs::path(folder) / "data" / "tavimo" / "saved.sds";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     detail::MarkState();
     const detail::State before = detail::State::Now();
@@ -166,8 +166,9 @@ inline Result CustomPuzzleInput(const std::string& folder, const uint8_t* data, 
     namespace fs = std::filesystem;
     detail::FreshRun();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fs::create_directories(fs::path(folder) / "puzzles");
-    const fs::path path = fs::path(folder) / "puzzles" / "fuzz.usp";
+    const fs::path puzzles = fs::path(folder) / "data" / "tavimo" / "puzzles";
+    fs::create_directories(puzzles);
+    const fs::path path = puzzles / "fuzz.usp";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     detail::MarkState();
     const detail::State before = detail::State::Now();

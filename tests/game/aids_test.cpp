@@ -487,7 +487,7 @@ protected:
         AidsTest::SetUp();
         vplat::SetNow({2007, 12, 14, 15, 7, 30, 0});
     }
-    std::string SavedBytes() const { return ReadText(Folder() / "saved.sds"); }
+    std::string SavedBytes() const { return ReadText(PlayerDir() / "saved.sds"); }
     void Resume() {
         ResetAids();
         SavedGameFlag = true;
@@ -563,7 +563,7 @@ TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
         std::string bytes = SavedBytes();
         ASSERT_GT(bytes.size(), 730u);
         c.damage(bytes);
-        WriteFile("saved.sds", bytes);
+        WritePlayerFile("saved.sds", bytes);
         Resume();
         ASSERT_TRUE(SavedGameFlag) << c.label;
         EXPECT_EQ(PlayerCells, cells) << c.label;
@@ -583,7 +583,7 @@ TEST_F(AidsSavedTest, AHistoryThatDoesNotLeadToTheSavedGridIsDropped) {
     const int32_t key = ScrambleOffset(14, 12, 2007);
     const int32_t code = key + static_cast<int32_t>(cell) - '6';
     for (int i = 0; i < 4; ++i) bytes[23 + 8 * cell + 4 + static_cast<size_t>(i)] = static_cast<char>((code >> (8 * i)) & 0xFF);
-    WriteFile("saved.sds", bytes);
+    WritePlayerFile("saved.sds", bytes);
     Resume();
     ASSERT_TRUE(SavedGameFlag);
     EXPECT_EQ(PlayerCells[cell], "6");

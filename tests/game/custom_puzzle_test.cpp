@@ -77,8 +77,8 @@ protected:
 
     std::vector<std::string> PuzzleFiles() const {
         std::vector<std::string> out;
-        if (!fs::exists(Folder() / "puzzles")) return out;
-        for (const auto& e : fs::directory_iterator(Folder() / "puzzles")) out.push_back(e.path().filename().string());
+        if (!fs::exists(PlayerDir() / "puzzles")) return out;
+        for (const auto& e : fs::directory_iterator(PlayerDir() / "puzzles")) out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -97,12 +97,12 @@ TEST_F(CustomPuzzleTest, NamesFollowTheDateAndTime) {
 }
 
 TEST_F(CustomPuzzleTest, MakingAndEndingAtOnceWritesAnEmptyPuzzleAndSpellsItsName) {
-    fs::remove_all(Folder() / "puzzles");  // the folder is made when it is missing
+    fs::remove_all(PlayerDir() / "puzzles");  // the folder is made when it is missing
     common::GameMode = 99;
     sudoku::BoxSize = 3;
     RunWith({{3500, k::Escape}});
     ASSERT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
-    const std::string b = ReadText(Folder() / "puzzles" / "14-12-07P7.usp");
+    const std::string b = ReadText(PlayerDir() / "puzzles" / "14-12-07P7.usp");
     EXPECT_EQ(b.size(), 248u);
     EXPECT_EQ(b, UspBytes(3, std::string(81, '0')));
 
@@ -129,7 +129,7 @@ TEST_F(CustomPuzzleTest, EntriesGoIntoTheFileInCellOrder) {
     // Right, then G: cell (1, 0) is cell number 17 of a 16x16 grid.
     RunWith({{3500, k::Right}, {4500, k::G}, {6000, k::Escape}});
     ASSERT_EQ(PuzzleFiles().size(), 1u);
-    const std::string b = ReadText(Folder() / "puzzles" / PuzzleFiles()[0]);
+    const std::string b = ReadText(PlayerDir() / "puzzles" / PuzzleFiles()[0]);
     std::string cells(256, '0');
     cells[16] = 'G';
     EXPECT_EQ(b.size(), 773u);
@@ -150,9 +150,9 @@ TEST_F(CustomPuzzleTest, SavesInTheSameMinuteKeepEveryPuzzle) {
     }
     EXPECT_EQ(PuzzleFiles(), (std::vector<std::string>{"14-12-07P7-2.usp", "14-12-07P7-3.usp", "14-12-07P7.usp"}));
     EXPECT_EQ(spelled, (std::vector<std::string>{"14-12-07P7", "14-12-07P7-2", "14-12-07P7-3"}));
-    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7.usp"), contents[0]);
-    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-2.usp"), contents[1]);
-    EXPECT_EQ(ReadText(Folder() / "puzzles" / "14-12-07P7-3.usp"), contents[2]);
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles" / "14-12-07P7.usp"), contents[0]);
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles" / "14-12-07P7-2.usp"), contents[1]);
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles" / "14-12-07P7-3.usp"), contents[2]);
 }
 
 const std::string kUncheckedSixteen =
@@ -191,7 +191,7 @@ TEST_F(CustomPuzzleTest, AStoredPuzzleIsToldWhenItHasNoSolutionOrSeveral) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(Folder() / "puzzles");
+        fs::remove_all(PlayerDir() / "puzzles");
         sudoku::BoxSize = static_cast<int16_t>(c.box);
         NewBlankPuzzle();
         PlayerCells = CellsOfRows(c.rows);
@@ -214,7 +214,7 @@ TEST_F(CustomPuzzleTest, AStoredPuzzleIsToldWhenItHasNoSolutionOrSeveral) {
 }
 
 TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft) {
-    WriteFile("puzzles", "not a folder");
+    WritePlayerFile("puzzles", "not a folder");
     sudoku::BoxSize = 3;
     NewBlankPuzzle();
     PlayerCells[5] = "7";
@@ -227,7 +227,7 @@ TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft
     ASSERT_FALSE(vplat::Messages().empty());
     EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
     EXPECT_EQ(SpelledSince(since), "");
-    EXPECT_EQ(ReadText(Folder() / "puzzles"), "not a folder");
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles"), "not a folder");
     const std::vector<std::string> heard = NamesSince(since);
     EXPECT_EQ(Count(heard, "system\\alerts\\notstored.wav"), 2u) << "told at each try";
     EXPECT_EQ(Count(heard, "system\\alerts\\tryagain.wav"), 2u);
@@ -237,7 +237,7 @@ TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft
 
 TEST_F(CustomPuzzleTest, APuzzleIsPlayedWithItsSymbolsAsGivensAtItsOwnSize) {
     const std::string cells = ThirdEmpty(4);
-    WriteFile("puzzles/mine.usp", UspBytes(4, cells));
+    WritePlayerFile("puzzles/mine.usp", UspBytes(4, cells));
     common::GameMode = 2;
     CustomPuzzleFile = "mine.usp";
     sudoku::BoxSize = 3;
@@ -254,7 +254,7 @@ TEST_F(CustomPuzzleTest, APuzzleIsPlayedWithItsSymbolsAsGivensAtItsOwnSize) {
     EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 1u);
     EXPECT_EQ(Count(heard, "sounds\\incomplete.wav"), 1u);
     EXPECT_EQ(Count(heard, "sounds\\sollution.wav"), 0u);
-    EXPECT_TRUE(fs::exists(Folder() / "puzzles/mine.usp"));
+    EXPECT_TRUE(fs::exists(PlayerDir() / "puzzles/mine.usp"));
     EXPECT_TRUE(fs::exists(common::SettingsPath()));
 }
 
@@ -277,7 +277,7 @@ TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
         SCOPED_TRACE(label);
         std::string b = good;
         damage(b);
-        WriteFile("puzzles/bad.usp", b);
+        WritePlayerFile("puzzles/bad.usp", b);
         sudoku::BoxSize = 4;
         sudoku::SetupGrid();
         puzzler::PuzzleCells.assign(257, "7");
@@ -289,7 +289,7 @@ TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
         EXPECT_EQ(sudoku::BoxSize, 4);
         EXPECT_EQ(sudoku::CellCount, 256);
         EXPECT_EQ(puzzler::PuzzleCells, std::vector<std::string>(257, "7"));
-        EXPECT_EQ(ReadText(Folder() / "puzzles/bad.usp"), b);
+        EXPECT_EQ(ReadText(PlayerDir() / "puzzles/bad.usp"), b);
     }
 
     // From the main menu's choice to RunGame: back at once, nothing played or written; the
@@ -308,15 +308,15 @@ TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
     common::GameMode = 99;
     sudoku::BoxSize = 3;
     RunWith({{3500, k::Down}, {4500, k::D7}, {6000, k::F7}});
-    ASSERT_TRUE(fs::exists(Folder() / "saved.sds"));
+    ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds"));
     // The game's 715 bytes, then the section of the undo history, which holds the 7.
-    const std::string file = ReadText(Folder() / "saved.sds");
+    const std::string file = ReadText(PlayerDir() / "saved.sds");
     ASSERT_GT(file.size(), 719u);
     EXPECT_EQ(file.substr(715, 4), "AIDS");
     EXPECT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
     std::string cells(81, '0');
     cells[1] = '7';
-    EXPECT_EQ(ReadText(Folder() / "puzzles/14-12-07P7.usp"), UspBytes(3, cells));
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles/14-12-07P7.usp"), UspBytes(3, cells));
     const std::vector<std::string> heard = NamesSince(start_);
     const auto saved = std::find(heard.begin(), heard.end(), "sounds\\saved.wav");
     const auto savecust = std::find(heard.begin(), heard.end(), "system\\savecust.wav");

@@ -1,7 +1,7 @@
-// A game whose program folder cannot be written (as after a system-wide install): the saved
-// game, the custom puzzles and the lost-game log go to the per-user data folder, and the
-// main menu and the custom puzzle menu find them there. The folder is made unwritable with
-// a folder in place of the trial file, which binds root too.
+// The saved game, the custom puzzles and the lost-game log go to the per-user data folder,
+// though the program folder could be written, and the main menu and the custom puzzle menu
+// find them there; a saved game an earlier version left beside the program is moved there
+// at start and resumed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +19,7 @@ using namespace mainGame;
 namespace fs = std::filesystem;
 namespace k = common::keys;
 
-class ReadOnlyProgramFolderTest : public GameTest {
+class PlayerFilesFlowTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -30,8 +30,6 @@ protected:
             WriteFile(std::string("system/initials/") + c + ".wav", Wav(kNumberMs));
         WriteFile("system/initials/minus.wav", Wav(kNumberMs));
         vplat::SetNow({2007, 12, 14, 15, 7, 0, 0});
-        fs::create_directory(Folder() / common::kWriteProbe);
-        ASSERT_FALSE(common::ProgramFolderWritable());
     }
 
     fs::path Data() const { return Folder() / "data" / "tavimo"; }
@@ -44,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ReadOnlyProgramFolderTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
+TEST_F(PlayerFilesFlowTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
     WriteBook({{"3Easy", {HoledBookText(3, 3)}}});
     common::GameMode = 0;
     sudoku::BoxSize = 3;
@@ -52,6 +50,11 @@ TEST_F(ReadOnlyProgramFolderTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
     EXPECT_TRUE(fs::exists(Data() / "saved.sds"));
     EXPECT_FALSE(fs::exists(Folder() / "saved.sds"));
     const auto puzzle = puzzler::PuzzleCells;
+    // As an earlier version kept it: beside the program; the start moves it.
+    fs::rename(Data() / "saved.sds", Folder() / "saved.sds");
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 1);
+    EXPECT_TRUE(fs::exists(Data() / "saved.sds"));
+    EXPECT_FALSE(fs::exists(Folder() / "saved.sds"));
 
     // Main menu item 3 finds it there and the game resumes from it.
     const uint32_t from = vplat::Clock() + 5000;
@@ -68,7 +71,7 @@ TEST_F(ReadOnlyProgramFolderTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
     EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages().front().text;
 }
 
-TEST_F(ReadOnlyProgramFolderTest, CustomPuzzleIsMadeListedAndPlayedFromTheDataFolder) {
+TEST_F(PlayerFilesFlowTest, CustomPuzzleIsMadeListedAndPlayedFromTheDataFolder) {
     common::GameMode = 99;
     sudoku::BoxSize = 4;
     RunWith({{3500, k::Right}, {4500, k::G}, {6000, k::Escape}});

@@ -53,7 +53,7 @@ protected:
     }
 
     bool SettingsWritten() const { return fs::exists(common::SettingsPath()); }
-    bool LogWritten() const { return fs::exists(Folder() / "lostgame.log"); }
+    bool LogWritten() const { return fs::exists(PlayerDir() / "lostgame.log"); }
 
     uint32_t start_ = 0;
 };
@@ -257,7 +257,7 @@ TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSays
     for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
     vplat::CloseWindowAt(start + 6000);
     EXPECT_THROW(RunGame(), vplat::ProgramEnded);
-    ASSERT_TRUE(fs::exists(Folder() / "saved.sds")) << "the game in play is the saved game";
+    ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds")) << "the game in play is the saved game";
     auto atClose = PlayerCells;
     atClose[0] = "0";
     EXPECT_NE(PlayerCells, puzzler::PuzzleCells) << "the 7 was typed into an empty cell";

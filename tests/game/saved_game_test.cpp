@@ -68,7 +68,7 @@ protected:
         common::CurrentTheme = "numbers/";
     }
 
-    fs::path SavedPath() const { return Folder() / "saved.sds"; }
+    fs::path SavedPath() const { return PlayerDir() / "saved.sds"; }
 
     // What LoadSavedGame must overwrite, set to something else first.
     static void ScrambleState() {
@@ -143,7 +143,7 @@ TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds)
         EXPECT_EQ(PlayerCells, player);
         EXPECT_TRUE(fs::exists(SavedPath())) << "a crash or a close now loses nothing";
         RemoveSavedGame();
-        EXPECT_FALSE(common::FileExists("saved.sds", ""));
+        EXPECT_FALSE(fs::exists(SavedPath()));
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(SavedGameTest, SameGridOnTwoDaysGivesOtherCodesAndBothLoad) {
     ASSERT_EQ(files[0].size(), files[1].size());
     for (int i = 1; i <= 81; ++i) EXPECT_NE(I32At(files[0], 23 + 8 * i), I32At(files[1], 23 + 8 * i)) << i;
     for (const std::string& f : files) {
-        WriteFile("saved.sds", f);
+        WritePlayerFile("saved.sds", f);
         ScrambleState();
         SavedGameFlag = true;
         LoadSavedGame();
@@ -204,7 +204,7 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
     for (const std::string& bytes : cases) {
         common::ResetFailures();
         vplat::ClearSoundTrace();
-        WriteFile("saved.sds", bytes);
+        WritePlayerFile("saved.sds", bytes);
         SavedGameFlag = true;
         EXPECT_NO_THROW(LoadSavedGame());
         EXPECT_FALSE(SavedGameFlag) << "no game to resume";
@@ -245,7 +245,7 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
         SCOPED_TRACE(label);
         std::string b = good;
         damage(b);
-        WriteFile("saved.sds", b);
+        WritePlayerFile("saved.sds", b);
         ScrambleState();
         const uint32_t since = vplat::Clock();
         SavedGameFlag = true;
@@ -280,7 +280,7 @@ TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
     EXPECT_EQ(NamesSince(since), (std::vector<std::string>{"system\\alerts\\alert.wav", "system\\alerts\\notsaved.wav"}))
         << "told, and no \"saved\"";
     EXPECT_TRUE(fs::is_directory(SavedPath() / "x"));
-    for (const auto& e : fs::directory_iterator(Folder()))
+    for (const auto& e : fs::directory_iterator(PlayerDir()))
         EXPECT_EQ(e.path().filename().string().find(".saved.sds"), std::string::npos) << e.path();
 }
 

@@ -33,7 +33,7 @@ protected:
     }
 
     void Puzzles(std::initializer_list<const char*> names) {
-        for (const char* n : names) WriteFile(std::string("puzzles/") + n, "x");
+        for (const char* n : names) WritePlayerFile(std::string("puzzles/") + n, "x");
     }
 
     // Keys one every kStep from `first`.
@@ -76,8 +76,8 @@ TEST_F(CustomMenuTest, NoPuzzleFileOnlyPlaysTheInvalidSound) {
         SCOPED_TRACE(folder ? "folder without .usp" : "no folder");
         if (folder) {
             Restart();
-            WriteFile("puzzles/notes.txt", "x");
-            WriteFile("puzzles/old.usp.bak", "x");
+            WritePlayerFile("puzzles/notes.txt", "x");
+            WritePlayerFile("puzzles/old.usp.bak", "x");
         }
         menu::CustomPuzzleMenu();
         EXPECT_EQ(mainGame::CustomPuzzleFile, "");
@@ -166,7 +166,7 @@ TEST_F(CustomMenuTest, OnlyTheFirst256FilesAreOffered) {
     for (int i = 0; i < 300; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "p%03d.usp", i);
-        WriteFile(std::string("puzzles/") + name, "x");
+        WritePlayerFile(std::string("puzzles/") + name, "x");
     }
     Script({k::Up, k::Enter});
     menu::CustomPuzzleMenu();

@@ -146,7 +146,7 @@ TEST_F(MainMenuTest, ResumeNeedsTheSavedGameFile) {
     EXPECT_EQ(Count(spoken, "system/menu/main/item0.wav"), 2);
 
     Restart();
-    WriteFile("saved.sds", "a saved game");
+    WritePlayerFile("saved.sds", "a saved game");
     Script({Down, Down, Down, Enter});
     menu::MainMenu();
     EXPECT_FALSE(app::QuitRequested);

@@ -173,6 +173,25 @@ TEST_F(MenuTest, FirstSeagullAtOnceThenFiveToFifteenSecondsApart) {
     }
 }
 
+// Passes of a menu's loop between two seagulls leave the program's random source alone:
+// the draws after the menu (the next puzzle) follow from the seed, not from the last pass.
+TEST_F(MenuTest, PassesWithNoSeagullDueLeaveTheRandomSourceAlone) {
+    menu::NextAmbientTick = static_cast<int32_t>(platform::TickCount()) + 10000;
+    auto draws = [] {
+        std::vector<int16_t> v;
+        for (int i = 0; i < 8; ++i) v.push_back(common::RandomInt(0, 30000));
+        return v;
+    };
+    common::Randomize(1234);
+    const std::vector<int16_t> expected = draws();
+    common::Randomize(1234);
+    for (int pass = 0; pass < 50; ++pass) {
+        menu::PlayAmbientSounds();
+        platform::PumpMessages();
+    }
+    EXPECT_EQ(draws(), expected);
+}
+
 TEST_F(MenuTest, DuckingAndRestoringStepTheLoopVolume) {
     auto loopVolumes = [] {
         std::vector<int32_t> v;

@@ -55,6 +55,12 @@ protected:
         return path;
     }
 
+    // The player's folder (the per-user data folder of the game) and a file written there.
+    std::filesystem::path PlayerDir() const { return folder_ / "data" / "tavimo"; }
+    std::filesystem::path WritePlayerFile(const std::string& relative, const std::string& bytes) {
+        return WriteFile("data/tavimo/" + relative, bytes);
+    }
+
     // Advances the virtual clock by ms pumps.
     static void Pump(uint32_t ms) {
         for (uint32_t i = 0; i < ms; ++i) platform::PumpMessages();

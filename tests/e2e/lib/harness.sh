@@ -159,9 +159,12 @@ use_private_folders() {
 # whose server is gone, or one that does not answer within DISPLAY_WAIT tenths of a second
 # (default 200), is a failed try.
 try_display() {
-    local number="" pid
+    local number="" pid fonts=()
+    # XVFB_FONTS=none: the server's built-in fonts only (where SDL's message boxes cannot
+    # show); otherwise the X fonts installed (xfonts-base), where they really show.
+    [ "${XVFB_FONTS:-}" = none ] && fonts=(-fp built-ins)
     : >"$WORK/display"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >>"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset "${fonts[@]}" -screen 0 1024x768x24 3>"$WORK/display" >>"$WORK/xvfb.log" 2>&1 &
     pid=$!
     track_child "$pid"
     for _ in $(seq "${DISPLAY_WAIT:-200}"); do
@@ -293,13 +296,9 @@ press() {
     listen "$2"
 }
 
-# The player's file $1 where the game keeps it: the data folder, or the program folder when it is writable.
+# The player's file $1 where the game keeps it, the per-user data folder; fails when missing.
 player_file() {
-    local folder
-    for folder in "$XDG_DATA_HOME/tavimo" "$PROG"; do
-        [ -e "$folder/$1" ] && { echo "$folder/$1"; return 0; }
-    done
-    return 1
+    [ -e "$XDG_DATA_HOME/tavimo/$1" ] && echo "$XDG_DATA_HOME/tavimo/$1"
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.

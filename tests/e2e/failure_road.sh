@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Failures a real desktop produces, with the real program, each heard and nothing of the
+# player's lost:
+#  1. a saved game an earlier version left beside the program, of random bytes: moved to
+#     the data folder at start, refused aloud on Resume, kept byte for byte, the main menu
+#     again;
+#  2. a full data folder (a small tmpfs): F7 is told "could not be saved" and the game goes
+#     on; with room again F7 saves. A custom puzzle is told "could not be stored" and asks to
+#     try again; with room again, yes stores it;
+#  3. the window's close button during a game: the game is kept as the saved game, the next
+#     start says so, and Resume brings back the entry made;
+#  4. no sound device: the system's speech service is asked to say so, stderr says so, and
+#     the program ends by itself with a failure within 10 s.
+# No message box may show at any point. Run on an Xvfb with X fonts, where SDL's boxes
+# really show, and with XVFB_FONTS=none on one with the server's built-in fonts only.
+#
+# Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings),
+# TAVIMO_SOURCE (the sources, for the puzzle book when the build has none), XVFB_FONTS.
+set -u
+
+. "$(dirname "$0")/lib/harness.sh"
+begin_road
+DATA="$XDG_DATA_HOME/tavimo"
+ALERTS="$BUILD/system/alerts"
+
+# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
+# channel; the failures are told in the centre).
+heard() {
+    local at score
+    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
+    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
+}
+
+# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
+wait_heard() {
+    local end=$(($3 + $4 * BYTES_PER_S))
+    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
+    heard "$1" "$2" "$3" "$end"
+}
+
+# The window manager's close button: WM_DELETE_WINDOW sent to window $1.
+close_window() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("close_window: no display")
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+PY
+}
+
+# --- 1. a saved game of random bytes, left beside the program by an earlier version
+head -c 3000 /dev/urandom >"$WORK/random.sds"
+cp "$WORK/random.sds" "$PROG/saved.sds"
+AUDIO="$WORK/audio1.raw"
+start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
+wait_until '[ -f "$DATA/saved.sds" ] && [ ! -e "$PROG/saved.sds" ]' 300 &&
+    pass "the saved game beside the program was moved to the data folder" ||
+    fail "the saved game beside the program was not moved to the data folder"
+press F12 6         # the logo cut short; the main menu opens
+MARK=$(file_size "$AUDIO")
+press Down 1.2
+press Down 1.2
+press Down 1.2
+press Return 0      # resume
+wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$MARK" 6 &&
+    pass "a saved game of random bytes is refused aloud" ||
+    fail "\"This is not a saved game\" was not heard"
+cmp -s "$WORK/random.sds" "$DATA/saved.sds" && pass "the refused file is kept byte for byte" ||
+    fail "the refused file was changed or removed"
+listen 3
+kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the refusal" || fail "the game ended on a bad saved game"
+quit_from_main_menu
+[ "$CODE" = 0 ] && pass "Escape in the main menu then quits (exit 0)" || fail "quitting after the refusal: exit $CODE"
+rm -f "$DATA/saved.sds"
+
+# --- 2. a full data folder
+if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
+    MOUNTED=1
+    trap 'umount "$XDG_DATA_HOME" 2>/dev/null; cleanup' EXIT
+    mkdir -p "$DATA"
+    dd if=/dev/zero of="$XDG_DATA_HOME/filler" bs=4k 2>/dev/null
+    AUDIO="$WORK/audio2.raw"
+    start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
+    press F12 6
+    press Return 3      # start: untimed, the grid size asked
+    press Return 2.5    # 9x9
+    press Return 0      # the first level
+    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
+    listen 3.5
+    MARK=$(file_size "$AUDIO")
+    press F7 0
+    wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 6 &&
+        pass "F7 on a full disk is told \"could not be saved\"" || fail "the failed save was not heard"
+    [ -e "$DATA/saved.sds" ] && fail "a saved game was left on a full disk" ||
+        pass "no broken saved game is left"
+    ls -A "$DATA" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$DATA")"
+    rm -f "$XDG_DATA_HOME/filler"
+    listen 2
+    press F7 0
+    wait_until '[ -f "$DATA/saved.sds" ]' 300 && pass "with room again F7 saves the game" ||
+        fail "F7 did not save once there was room"
+    quit_from_main_menu
+    rm -f "$DATA/saved.sds" "$DATA/errors.log"
+
+    dd if=/dev/zero of="$XDG_DATA_HOME/filler" bs=4k 2>/dev/null
+    AUDIO="$WORK/audio3.raw"
+    start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
+    press F12 6
+    for _ in 1 2 3 4; do press Down 1.2; done
+    press Return 2.5    # make a custom puzzle: the grid menu
+    press Return 7      # 9x9
+    press 5 0.5
+    MARK=$(file_size "$AUDIO")
+    press Escape 0      # the puzzle is stored: it cannot be
+    wait_heard "$AUDIO" "$ALERTS/notstored.wav" "$MARK" 6 &&
+        pass "a custom puzzle on a full disk is told \"could not be stored\"" || fail "the failed store was not heard"
+    heard "$AUDIO" "$ALERTS/tryagain.wav" "$MARK" "$((MARK + 6 * BYTES_PER_S))" &&
+        pass "the player is asked to try again" || fail "\"Try to store it again?\" was not heard"
+    rm -f "$XDG_DATA_HOME/filler"
+    listen 1
+    press Return 0      # yes
+    wait_until 'ls "$DATA"/puzzles/*.usp >/dev/null 2>&1' 300 &&
+        pass "yes with room again stores the puzzle kept in memory" || fail "the puzzle was lost"
+    PUZZLE=$(ls "$DATA"/puzzles/*.usp 2>/dev/null | head -n1)
+    [ -n "$PUZZLE" ] && python3 - "$PUZZLE" <<'PY' && pass "the stored puzzle holds the 5 typed" || fail "the stored puzzle is not the one typed"
+import sys
+data = open(sys.argv[1], 'rb').read()
+sys.exit(not (len(data) == 248 and data[2:8] == b'\x01\x00' b'0' b'\x01\x00' b'5'))
+PY
+    listen 12
+    quit_from_main_menu
+    umount "$XDG_DATA_HOME" && MOUNTED=0
+    trap cleanup EXIT
+else
+    echo "SKIP: part 2, a tmpfs cannot be mounted here (needs root)"
+fi
+
+# --- 3. the close button during a game, then Resume
+AUDIO="$WORK/audio4.raw"
+start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
+press F12 6
+press Return 3
+press Return 2.5
+press Return 0
+wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
+listen 3.5
+# An entry in the first empty cell of the top row: walk right until a cell takes it.
+for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
+close_window "$WINDOW"
+wait_end 300
+[ "$CODE" = 0 ] && pass "the close button ends the program (exit 0)" || fail "after the close button: exit $CODE"
+[ -f "$DATA/saved.sds" ] && pass "the game in play was kept as the saved game" || fail "the game in play was lost"
+saved_game_grid "$DATA/saved.sds" "$WORK/closed.txt" >/dev/null 2>&1 || fail "the kept game does not decode"
+AUDIO="$WORK/audio5.raw"
+start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
+wait_heard "$AUDIO" "$ALERTS/keptonclose.wav" 0 12 &&
+    pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
+listen 1
+MARK=$(file_size "$AUDIO")
+press Down 1.2
+press Down 1.2
+press Down 1.2
+press Return 0
+listen 4
+[ "$(grep -c "is not a saved game" "$WORK/game.err")" = 1 ] || fail "the kept game was refused"
+kill -0 "$GAME" 2>/dev/null && pass "the kept game resumes" || fail "the program ended on Resume"
+press F7 0
+wait_until '[ "$DATA/saved.sds" -nt "$WORK/closed.txt" ]' 300
+saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 && cmp -s "$WORK/closed.txt" "$WORK/resumed.txt" &&
+    pass "the resumed game holds the entries made before the close" ||
+    fail "the resumed game differs from the one closed"
+quit_from_main_menu
+
+# --- 4. no sound device
+mkdir -p "$WORK/bin"
+cat >"$WORK/bin/spd-say" <<EOF
+#!/bin/sh
+echo "\$@" >>"$WORK/spoken.txt"
+EOF
+chmod +x "$WORK/bin/spd-say"
+START=$(date +%s%N)
+PATH="$WORK/bin:$PATH" SDL_AUDIODRIVER=no-such-driver "$PROG/tavimo" >"$WORK/nosound.out" 2>"$WORK/nosound.err" &
+GAME=$!
+track_child "$GAME"
+wait_end 120
+ELAPSED=$((($(date +%s%N) - START) / 1000000))
+[ "$CODE" != timeout ] && [ "$CODE" != 0 ] && [ "$ELAPSED" -le 10000 ] &&
+    pass "without a sound device the program ends by itself with exit $CODE after $ELAPSED ms" ||
+    fail "without a sound device: exit $CODE after $ELAPSED ms"
+grep -qi "sound" "$WORK/spoken.txt" 2>/dev/null && pass "the system's speech service was asked to say it" ||
+    fail "the system's speech service was not asked"
+grep -qi "sound" "$WORK/nosound.err" && pass "stderr says it" || fail "stderr is silent about the sound device"
+
+check_message_boxes
+finish
