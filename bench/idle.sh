@@ -17,15 +17,12 @@
 set -u
 
 SECONDS_IDLE=${1:-30}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 VIDEO=${VIDEO:-both}
 SETTLE=${SETTLE:-15}
-. "$ROOT/tests/e2e/lib/harness.sh"
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
 need_recordings "$BUILD"
 need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "no program at $BIN"; exit 1; }
+need_program
 make_program_folder
 
 # Main thread figures of process $1 over $SECONDS_IDLE seconds, labelled $2.
@@ -59,7 +56,7 @@ PY
 run_x11() {
     start_display
     start_game "$PROG/tavimo" "$WORK/audio-x11.raw" || { echo "no game window"; return 1; }
-    sleep "$SETTLE"                     # the logo, the opening, the menu's title and first item
+    listen "$SETTLE"                    # the logo, the opening, the menu's title and first item
     measure "$GAME" "X menu"
     local store="$XDG_CONFIG_HOME/VOD070206/settings.ini"
     press Return 3                      # start a game: the mode named, the grid size asked
@@ -67,24 +64,19 @@ run_x11() {
     press Return 0                      # the first level
     for _ in $(seq 150); do [ -f "$store" ] && break; sleep 0.1; done
     [ -f "$store" ] || { echo "the game did not start"; return 1; }
-    sleep 8                             # the menu's loop fades out, the theme's fades in, the first cell
+    listen 8                            # the menu's loop fades out, the theme's fades in, the first cell
     measure "$GAME" "X play"
-    kill -TERM "$GAME"
+    signal_game TERM
     wait_end 100
 }
 
 run_dummy() {
-    mkdir -p "$WORK/config-dummy" "$WORK/data-dummy" "$WORK/run-dummy"
-    chmod 700 "$WORK/run-dummy"
-    XDG_CONFIG_HOME="$WORK/config-dummy" XDG_DATA_HOME="$WORK/data-dummy" XDG_RUNTIME_DIR="$WORK/run-dummy" \
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio-dummy.raw" \
-        "$PROG/tavimo" >>"$WORK/game.out" 2>>"$WORK/game.err" &
-    GAME=$!
-    PIDS+=("$GAME")
-    sleep "$SETTLE"
+    use_private_folders -dummy dummy
+    spawn_game "$PROG/tavimo" "$WORK/audio-dummy.raw"
+    listen "$SETTLE"
     kill -0 "$GAME" 2>/dev/null || { echo "the program ended without a display"; cat "$WORK/game.err"; return 1; }
     measure "$GAME" "no display menu"
-    kill -TERM "$GAME"
+    signal_game TERM
     wait_end 100
 }
 

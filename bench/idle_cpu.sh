@@ -10,12 +10,7 @@
 set -u
 
 SECONDS_IDLE=${1:-20}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-. "$ROOT/tests/e2e/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
 
 # Percent of one core used by process $1 over $2 seconds.
 cpu_share() {
@@ -27,8 +22,7 @@ cpu_share() {
     python3 -c "print(f'{100 * ($t1 - $t0) / $tick / $2:.2f}')"
 }
 
-make_program_folder
-start_display
+begin_road
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { echo "no game window"; exit 1; }
 press F12 8         # the logo cut short; the main menu opens and settles
 echo "main menu: $(cpu_share "$GAME" "$SECONDS_IDLE") % of a core"

@@ -8,15 +8,8 @@
 # Env: TAVIMO_BIN (default build/tavimo), TAVIMO_BUILD (the folder with the recordings).
 set -u
 
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-. "$ROOT/tests/e2e/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "no program at $BIN"; exit 1; }
-make_program_folder
-start_display
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
 echo "program $BIN, load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -30,11 +23,11 @@ for rate in ${*:-4 8 12}; do
     press Return 0
     if ! wait_until '[ -f "$STORE" ]' 150; then
         echo "$rate/s: the game did not start"
-        kill -TERM "$GAME" 2>/dev/null
+        signal_game TERM
         wait_end 100
         continue
     fi
-    sleep 6             # the menu's loop fades out, the theme's title and loop, the first cell
+    listen 6            # the menu's loop fades out, the theme's title and loop, the first cell
     type_keys "$rate" 1 Right 2 Right 3 Right 4 Right 5 Right 6 Right 7 Right 8 F7
     if wait_until 'player_file saved.sds >/dev/null' 150 &&
         saved_game_grid "$(player_file saved.sds)" "$WORK/saved.txt"; then
@@ -51,6 +44,6 @@ PY
     else
         echo "$rate/s: no saved game after F7 (presses lost before it, or F7 itself)"
     fi
-    kill -TERM "$GAME" 2>/dev/null
+    signal_game TERM
     wait_end 100
 done

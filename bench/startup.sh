@@ -9,44 +9,17 @@
 set -u
 
 RUNS=${1:-10}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 VIDEO=${VIDEO:-x11}
 
-for need in themes.des sounds system; do
-    if [ ! -e "$BUILD/$need" ]; then
-        echo "SKIP: $BUILD/$need is missing; build the recordings first (make build)"
-        exit 0
-    fi
-done
-[ -x "$BIN" ] || { echo "no program at $BIN"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-startup-XXXXXX")
-XVFB=""
-cleanup() {
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# A private program folder (a copy of the program beside links to the recordings).
-mkdir -p "$WORK/prog" "$WORK/config" "$WORK/data" "$WORK/run"
-chmod 700 "$WORK/run"
-cp "$BIN" "$WORK/prog/tavimo"
-for f in themes.des sounds system tavimo.dat title.bmp; do
-    [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$WORK/prog/$f"
-done
-
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+need_recordings "$BUILD"
+need_program
+make_program_folder
 if [ "$VIDEO" = x11 ]; then
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >/dev/null 2>&1 &
-    XVFB=$!
-    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-    [ -s "$WORK/display" ] || { echo "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(head -n1 "$WORK/display")"
+    start_display
+else
+    use_private_folders "" "$VIDEO"
 fi
-export SDL_VIDEODRIVER="$VIDEO" SDL_AUDIODRIVER=disk
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
 
 python3 - "$WORK" "$RUNS" <<'EOF'
 import os, signal, statistics, subprocess, sys, time

@@ -16,17 +16,9 @@ set -u
 
 MODE=${1:-typed}
 QUICK=${2:-}
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BIN=${TAVIMO_BIN:-$ROOT/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-. "$ROOT/tests/e2e/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "no program at $BIN"; exit 1; }
+. "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+begin_road
 [ -d "$BUILD/assets/themes/numbers" ] || { echo "no theme sounds in $BUILD/assets/themes"; exit 1; }
-make_program_folder
-start_display
-BYTES_PER_S=88200
 if [ "$QUICK" = quick ]; then
     mkdir -p "$XDG_CONFIG_HOME/VOD070206"
     printf '[settings]\nPQUICK=1\n' >"$XDG_CONFIG_HOME/VOD070206/settings.ini"
@@ -38,9 +30,9 @@ start_game "$PROG/tavimo" "$AUDIO" || { echo "no game window"; exit 1; }
 wait_until "audio_at_least $((12 * BYTES_PER_S))" 300 || { echo "the opening did not play"; exit 1; }
 if [ "$MODE" = slow ]; then
     type_keys 1 Return >/dev/null
-    sleep 4
+    listen 4
     type_keys 1 Return >/dev/null
-    sleep 3.5
+    listen 3.5
     KEYS_AUDIO="$AUDIO" type_keys 1 Return
     ENTER_AT=$(awk 'NR == 1 { print $4 }' "$WORK/keys.log")
 else

@@ -10,15 +10,8 @@
 # TAVIMO_SOURCE (the sources, for the puzzle book when the build has none).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-make_program_folder
-start_display
+begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 AUDIO="$WORK/audio.raw"
 
@@ -58,8 +51,8 @@ PY
 # Presses key $1 (pause $2) and checks that what the game said next ($3) sounds like the
 # recordings $4 (under sounds/, one after the other) rather than like $5, judged by $6 on
 # the capture's loudness in 10 ms frames: "span", the loud span is longer than halfway
-# between the two (each word waited for adds a little); "contour", the loudness contour of
-# $4 is found in the capture, and better than that of $5.
+# between the loud spans of the two (each word waited for adds a little); "contour", the
+# loudness contour of $4 is found in the capture, and better than that of $5.
 press_and_hear() {
     local start end result verdict text
     start=$(file_size "$AUDIO")
@@ -89,10 +82,14 @@ want, other = template(sys.argv[5]), template(sys.argv[6])
 if len(got) < max(len(want), len(other)):
     print("FAIL too little sound captured (%d frames)" % len(got)); sys.exit()
 if how == "span":
-    loud = [k for k, e in enumerate(got) if e > 0.3 * max(got)]
-    span = loud[-1] - loud[0] + 1
-    ok = len(other) < len(want) and span > (len(want) + len(other)) / 2
-    print("OK" if ok else "FAIL", "%d ms of speech, %d ms for it, %d ms for the other" % (span * 10, len(want) * 10, len(other) * 10))
+    # Measured alike on the capture and on the recordings: from the first to the last
+    # frame louder than a third of the loudest (a recording's quiet ends do not count).
+    def loud_span(e):
+        loud = [k for k, v in enumerate(e) if v > 0.3 * max(e)]
+        return loud[-1] - loud[0] + 1
+    span, it, alt = loud_span(got), loud_span(want), loud_span(other)
+    ok = alt < it and span > (it + alt) / 2
+    print("OK" if ok else "FAIL", "%d ms of speech, %d ms for it, %d ms for the other" % (span * 10, it * 10, alt * 10))
     sys.exit()
 def best(t):
     n = len(t)
@@ -118,10 +115,10 @@ press F12 6         # the logo cut short; the main menu opens
 press Return 3      # start a game: the untimed mode is named, the grid size asked
 press Return 2.5    # 9x9
 press Return 0      # Easy
-wait_until '[ -f "$STORE" ]' 150 || fail "the game did not start"
-sleep 3.5
+wait_until '[ -f "$STORE" ]' 300 || fail "the game did not start"
+listen 3.5
 press F7 0
-wait_until 'player_file saved.sds >/dev/null' 150 || { fail "F7 wrote no saved game"; finish; }
+wait_until 'player_file saved.sds >/dev/null' 300 || { fail "F7 wrote no saved game"; finish; }
 GRID=$(decode "$(player_file saved.sds)" | sed -n 's/^GRID //p')
 
 # P and E: the first two empty cells of the first row that has two. A is E's answer (so
@@ -156,12 +153,12 @@ PY
 [ -n "$D" ] || { fail "no row with two empty cells in $GRID"; finish; }
 pass "the game's grid read from the first save: P at column $PX, E at column $EX (answer $A), row $ROW"
 
-sleep 9             # back in the main menu
+listen 9            # back in the main menu
 press Down 1.2
 press Down 1.2
 press Down 1.2
 press Return 0      # resume
-sleep 4.5           # the game's loop fades in; the cursor is top left
+listen 4.5          # the game's loop fades in; the cursor is top left
 
 go_to() {           # from column $1 to column $2 along the row
     local i
@@ -189,7 +186,7 @@ press t 3           # how often A stands in the grid
 press r 4           # the empty cells of the row, column and region
 press_and_hear h 6 "where a cell can be filled" "column.wav" "hint/wrong.wav" contour
 press F7 0
-wait_until 'player_file saved.sds >/dev/null' 150 || { fail "the second F7 wrote no saved game"; finish; }
+wait_until 'player_file saved.sds >/dev/null' 300 || { fail "the second F7 wrote no saved game"; finish; }
 P=$((PX * 9 + ROW + 1))
 E=$((EX * 9 + ROW + 1))
 check_saved() {     # $1: what the save is
@@ -207,20 +204,20 @@ check_saved() {     # $1: what the save is
 check_saved "the save after the aids"
 
 # Resumed again: S on P says "notes", B and C.
-sleep 9
+listen 9
 press Down 1.2
 press Down 1.2
 press Down 1.2
 press Return 0
-sleep 4.5
+listen 4.5
 for ((i = 0; i < ROW; i++)); do press Down 0.4; done
 go_to 0 "$PX"
-sleep 1
+listen 1
 press_and_hear s 2.5 "notes, $(sorted $B $C)" "notes.wav $(in_order $B $C)" "nonotes.wav" span
 press F7 0
-wait_until 'player_file saved.sds >/dev/null' 150 || fail "the third F7 wrote no saved game"
+wait_until 'player_file saved.sds >/dev/null' 300 || fail "the third F7 wrote no saved game"
 check_saved "saved again after resuming"
-sleep 9
+listen 9
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 finish

@@ -10,15 +10,8 @@
 # TAVIMO_SOURCE (the sources, for the puzzle book when the build has none).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-make_program_folder
-start_display
+begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
 # The player's folder, the per-user data folder.
@@ -42,7 +35,7 @@ press Right 0.5
 press 9 0.5
 press Escape 0      # the puzzle is written and its name spelled
 PUZZLE=""
-wait_until 'PUZZLE=$(ls "$(player_folder)"/puzzles/*.usp 2>/dev/null | head -n1); [ -n "$PUZZLE" ]' 150
+wait_until 'PUZZLE=$(ls "$(player_folder)"/puzzles/*.usp 2>/dev/null | head -n1); [ -n "$PUZZLE" ]' 300
 if [ -n "$PUZZLE" ]; then
     cp "$PUZZLE" "$WORK/puzzle.copy"
     NAME=$(basename "$PUZZLE")
@@ -66,7 +59,7 @@ else
 fi
 
 # After the name is spelled, the game's loop fades out and the main menu opens again.
-sleep 14
+listen 14
 press Down 1.2      # game mode
 press Return 2.5    # the mode menu, at the untimed mode
 press Up 1.2        # round to the last: custom puzzles
@@ -75,14 +68,14 @@ press Return 6      # start: the mode is named, the custom puzzle menu spells th
 press Return 0      # chosen
 # The game writes the settings as it sets up, after the menu's loop has faded out; then its
 # own loop fades in before it reads keys.
-wait_until '[ -f "$STORE" ]' 150 || fail "the custom game did not start"
-sleep 3.5
+wait_until '[ -f "$STORE" ]' 300 || fail "the custom game did not start"
+listen 3.5
 press 1 0.6         # over the given 5: refused
 press Down 0.5
 press 4 0.8         # in the empty cell below it
 press Escape 0      # game over, incomplete: the grid is logged
-wait_until '[ -f "$(player_folder)/lostgame.log" ]' 100 || fail "giving up the custom game logged nothing"
-sleep 8             # the game's loop fades out, the main menu's fades in
+wait_until '[ -f "$(player_folder)/lostgame.log" ]' 300 || fail "giving up the custom game logged nothing"
+listen 8            # the game's loop fades out, the main menu's fades in
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

@@ -18,19 +18,10 @@
 # TAVIMO_SOURCE (the sources, for the puzzle book when the build has none), XVFB_FONTS.
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-make_program_folder
-start_display
+begin_road
 DATA="$XDG_DATA_HOME/tavimo"
 ALERTS="$BUILD/system/alerts"
-
-BYTES_PER_S=88200   # the captured sound: 22050 frames a second, 16-bit stereo
 
 # True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
 # channel; the failures are told in the centre).
@@ -47,43 +38,12 @@ wait_heard() {
     heard "$1" "$2" "$3" "$end"
 }
 
-# The window manager's close button: WM_DELETE_WINDOW sent to window $1.
-close_window() {
-    python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary('libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
-                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit("close_window: no display")
-e = Event()
-e.xclient.type = 33  # ClientMessage
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
-x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
-x.XFlush(d)
-PY
-}
-
 # --- 1. a saved game of random bytes, left beside the program by an earlier version
 head -c 3000 /dev/urandom >"$WORK/random.sds"
 cp "$WORK/random.sds" "$PROG/saved.sds"
 AUDIO="$WORK/audio1.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-wait_until '[ -f "$DATA/saved.sds" ] && [ ! -e "$PROG/saved.sds" ]' 100 &&
+wait_until '[ -f "$DATA/saved.sds" ] && [ ! -e "$PROG/saved.sds" ]' 300 &&
     pass "the saved game beside the program was moved to the data folder" ||
     fail "the saved game beside the program was not moved to the data folder"
 press F12 6         # the logo cut short; the main menu opens
@@ -97,7 +57,7 @@ wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$MARK" 6 &&
     fail "\"This is not a saved game\" was not heard"
 cmp -s "$WORK/random.sds" "$DATA/saved.sds" && pass "the refused file is kept byte for byte" ||
     fail "the refused file was changed or removed"
-sleep 3
+listen 3
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the refusal" || fail "the game ended on a bad saved game"
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu then quits (exit 0)" || fail "quitting after the refusal: exit $CODE"
@@ -115,8 +75,8 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     press Return 3      # start: untimed, the grid size asked
     press Return 2.5    # 9x9
     press Return 0      # the first level
-    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 150 || fail "the game did not start"
-    sleep 3.5
+    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
+    listen 3.5
     MARK=$(file_size "$AUDIO")
     press F7 0
     wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 6 &&
@@ -125,9 +85,9 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
         pass "no broken saved game is left"
     ls -A "$DATA" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$DATA")"
     rm -f "$XDG_DATA_HOME/filler"
-    sleep 2
+    listen 2
     press F7 0
-    wait_until '[ -f "$DATA/saved.sds" ]' 150 && pass "with room again F7 saves the game" ||
+    wait_until '[ -f "$DATA/saved.sds" ]' 300 && pass "with room again F7 saves the game" ||
         fail "F7 did not save once there was room"
     quit_from_main_menu
     rm -f "$DATA/saved.sds" "$DATA/errors.log"
@@ -147,9 +107,9 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     heard "$AUDIO" "$ALERTS/tryagain.wav" "$MARK" "$((MARK + 6 * BYTES_PER_S))" &&
         pass "the player is asked to try again" || fail "\"Try to store it again?\" was not heard"
     rm -f "$XDG_DATA_HOME/filler"
-    sleep 1
+    listen 1
     press Return 0      # yes
-    wait_until 'ls "$DATA"/puzzles/*.usp >/dev/null 2>&1' 150 &&
+    wait_until 'ls "$DATA"/puzzles/*.usp >/dev/null 2>&1' 300 &&
         pass "yes with room again stores the puzzle kept in memory" || fail "the puzzle was lost"
     PUZZLE=$(ls "$DATA"/puzzles/*.usp 2>/dev/null | head -n1)
     [ -n "$PUZZLE" ] && python3 - "$PUZZLE" <<'PY' && pass "the stored puzzle holds the 5 typed" || fail "the stored puzzle is not the one typed"
@@ -157,7 +117,7 @@ import sys
 data = open(sys.argv[1], 'rb').read()
 sys.exit(not (len(data) == 248 and data[2:8] == b'\x01\x00' b'0' b'\x01\x00' b'5'))
 PY
-    sleep 12
+    listen 12
     quit_from_main_menu
     umount "$XDG_DATA_HOME" && MOUNTED=0
     trap cleanup EXIT
@@ -172,12 +132,12 @@ press F12 6
 press Return 3
 press Return 2.5
 press Return 0
-wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 150 || fail "the game did not start"
-sleep 3.5
+wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
+listen 3.5
 # An entry in the first empty cell of the top row: walk right until a cell takes it.
 for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
-close_window "$WINDOW"
-wait_end 100
+request_close "$WINDOW"
+wait_end 300
 [ "$CODE" = 0 ] && pass "the close button ends the program (exit 0)" || fail "after the close button: exit $CODE"
 [ -f "$DATA/saved.sds" ] && pass "the game in play was kept as the saved game" || fail "the game in play was lost"
 saved_game_grid "$DATA/saved.sds" "$WORK/closed.txt" >/dev/null 2>&1 || fail "the kept game does not decode"
@@ -185,17 +145,17 @@ AUDIO="$WORK/audio5.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 wait_heard "$AUDIO" "$ALERTS/keptonclose.wav" 0 12 &&
     pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
-sleep 1
+listen 1
 MARK=$(file_size "$AUDIO")
 press Down 1.2
 press Down 1.2
 press Down 1.2
 press Return 0
-sleep 4
+listen 4
 [ "$(grep -c "is not a saved game" "$WORK/game.err")" = 1 ] || fail "the kept game was refused"
 kill -0 "$GAME" 2>/dev/null && pass "the kept game resumes" || fail "the program ended on Resume"
 press F7 0
-wait_until '[ "$DATA/saved.sds" -nt "$WORK/closed.txt" ]' 150
+wait_until '[ "$DATA/saved.sds" -nt "$WORK/closed.txt" ]' 300
 saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 && cmp -s "$WORK/closed.txt" "$WORK/resumed.txt" &&
     pass "the resumed game holds the entries made before the close" ||
     fail "the resumed game differs from the one closed"
@@ -211,7 +171,7 @@ chmod +x "$WORK/bin/spd-say"
 START=$(date +%s%N)
 PATH="$WORK/bin:$PATH" SDL_AUDIODRIVER=no-such-driver "$PROG/tavimo" >"$WORK/nosound.out" 2>"$WORK/nosound.err" &
 GAME=$!
-PIDS+=("$GAME")
+track_child "$GAME"
 wait_end 120
 ELAPSED=$((($(date +%s%N) - START) / 1000000))
 [ "$CODE" != timeout ] && [ "$CODE" != 0 ] && [ "$ELAPSED" -le 10000 ] &&

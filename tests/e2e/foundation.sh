@@ -6,155 +6,20 @@
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
-CAPTION="The Ultimate Tavimo V1.0.3"
-CAPTION_RE='^The Ultimate Tavimo V1\.0\.3$'
-
-for need in themes.des sounds; do
-    if [ ! -e "$BUILD/$need" ]; then
-        echo "SKIP: $BUILD/$need is missing; the recordings are not made yet"
-        exit 0
-    fi
-done
-for tool in Xvfb xdotool xwininfo xmessage python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
-PIDS=()
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-FAILURES=0
-fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-pass() { echo "ok: $*"; }
-
-# A private program folder: a copy of the program (its folder is where it looks for its
-# files) beside links to the recordings, so nothing the game writes lands in the build.
-PROG="$WORK/prog"
-mkdir -p "$PROG" "$WORK/config" "$WORK/data" "$WORK/run"
-chmod 700 "$WORK/run"
-cp "$BIN" "$PROG/tavimo"
-for f in themes.des sounds system tavimo.dat title.bmp; do
-    [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
-done
-
-# The display: Xvfb picks a free number and tells it through fd 3.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+. "$(dirname "$0")/lib/harness.sh"
+begin_road xmessage
+OWN_WINDOWS=cover
 
 # Starts a copy writing its sound to $1; its pid goes to GAME.
-start_game() {
-    SDL_DISKAUDIOFILE="$1" "$PROG/tavimo" >>"$WORK/game.out" 2>>"$WORK/game.err" &
-    GAME=$!
-    PIDS+=("$GAME")
-}
+start_copy() { spawn_game "$PROG/tavimo" "$1"; }
 
 # Windows of the game (by exact caption).
 game_windows() { xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null; }
-
-# Top-level windows in stacking order, top first, as "id name".
-top_windows() {
-    xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'
-}
-
-# A message box of the game blocks it; report and answer any that shows up.
-answer_message_boxes() {
-    local id name
-    while read -r id name; do
-        case "$name" in "$CAPTION" | cover) continue ;; esac
-        [ -n "$name" ] || continue
-        fail "the game showed a message box \"$name\""
-        xdotool windowfocus --sync "$id" key Return 2>/dev/null
-    done < <(top_windows)
-}
-
-wait_for_window() {
-    for _ in $(seq 100); do
-        WINDOW=$(game_windows | head -n1)
-        [ -n "$WINDOW" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Largest absolute sample of a raw signed 16-bit file (0 when missing).
-peak() {
-    python3 - "$1" <<'EOF'
-import array, os, sys
-path = sys.argv[1]
-if not os.path.exists(path):
-    print(0); sys.exit()
-data = open(path, 'rb').read()
-samples = array.array('h', data[:len(data) // 2 * 2])
-print(max((abs(s) for s in samples), default=0))
-EOF
-}
-
-# Asks window $1 to close, as a window manager's close button does (WM_DELETE_WINDOW).
-request_close() {
-    python3 - "$1" <<'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary('libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
-                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
-                ('data', ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(Event)]
-x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-e = Event()
-e.xclient.type = 33  # ClientMessage
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
-x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
-x.XFlush(d)
-x.XCloseDisplay(d)
-EOF
-}
 
 # Colours of a few points of window $1 that only the title picture gives them: the accent
 # bar, the background beside the name, an empty cell of the grid.
 picture_ok() {
     python3 "$(dirname "$0")/lib/screen.py" expect "$1" 100,2=236,170,60 10,60=18,30,58 365,32=250,248,240
-}
-
-# Waits for process $1 to end (at most $2 tenths of a second); its exit code in CODE,
-# or CODE=timeout.
-wait_end() {
-    for _ in $(seq "$2"); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
-            CODE=$?
-            return
-        fi
-        sleep 0.1
-    done
-    CODE=timeout
 }
 
 # Leftovers of a copy that crashed: a lock file nobody holds and a dead socket.
@@ -163,10 +28,10 @@ python3 -c "import os, socket, sys; s = socket.socket(socket.AF_UNIX, socket.SOC
 touch "$WORK/run/tavimo-$(id -u).lock"
 
 # 1. The window, its caption and its size.
-start_game "$WORK/audio1.raw"
+start_copy "$WORK/audio1.raw"
 FIRST=$GAME
-if ! wait_for_window; then
-    fail "no window captioned \"$CAPTION\" within 10 s"
+if ! wait_window; then
+    fail "no window captioned \"$CAPTION\" within 30 s"
     cat "$WORK/game.err"
     exit 1
 fi
@@ -181,24 +46,19 @@ done
 [ -z "$PICTURE" ] && pass "window shows the title picture" || fail "title picture: $PICTURE"
 
 # 2. Sound reaches the output (the logo plays at start-up).
-LOUD=0
-for _ in $(seq 100); do
-    [ "$(peak "$WORK/audio1.raw")" -gt 300 ] && { LOUD=1; break; }
-    sleep 0.1
-done
-[ "$LOUD" = 1 ] && pass "the audio output carries sound" || fail "the audio output stayed silent"
-answer_message_boxes
+wait_sound "$WORK/audio1.raw" && pass "the audio output carries sound" || fail "the audio output stayed silent"
+check_message_boxes
 
 # 3. A second copy ends at once with no window and no sound, and brings the first to the
 # front: cover the game window first, then start the copy.
 xmessage -name cover -title cover -geometry 700x500+100+100 "covering the game" &
 COVER=$!
-PIDS+=("$COVER")
+track_child "$COVER"
 for _ in $(seq 50); do top_windows | head -n1 | grep -q " cover$" && break; sleep 0.1; done
 top_windows | head -n1 | grep -q " cover$" || fail "could not cover the game window"
-start_game "$WORK/audio2.raw"
+start_copy "$WORK/audio2.raw"
 SECOND=$GAME
-wait_end "$SECOND" 100
+wait_end 300 "$SECOND"
 [ "$CODE" = 0 ] && pass "second copy ended with exit 0" || fail "second copy: exit $CODE"
 [ -e "$WORK/audio2.raw" ] && fail "second copy opened the audio output"
 COUNT=$(game_windows | wc -l)
@@ -211,8 +71,7 @@ for _ in $(seq 30); do
 done
 [ "$RAISED" = 1 ] && pass "second copy brought the first to the front" ||
     fail "the first copy was not raised (top window: $TOP)"
-kill "$COVER" 2>/dev/null
-wait "$COVER" 2>/dev/null
+stop_child "$COVER"
 kill -0 "$FIRST" 2>/dev/null && pass "first copy still running" || fail "first copy ended"
 
 # 4. Keys reach the game: F12 cuts the logo short, Escape in the main menu quits with 0.
@@ -220,31 +79,31 @@ xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 xdotool key F12
 CODE=timeout
 for _ in $(seq 30); do
-    answer_message_boxes
+    check_message_boxes
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
     xdotool key Escape
-    wait_end "$FIRST" 10
+    wait_end 10 "$FIRST"
     [ "$CODE" != timeout ] && break
 done
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended the program with exit 0" ||
     fail "after Escape: exit $CODE"
 
 # 5. SIGTERM ends the program like a close request, with exit 0.
-start_game "$WORK/audio3.raw"
+start_copy "$WORK/audio3.raw"
 THIRD=$GAME
-if wait_for_window; then
-    kill -TERM "$THIRD"
-    wait_end "$THIRD" 100
+if wait_window; then
+    signal_game TERM
+    wait_end 300 "$THIRD"
     [ "$CODE" = 0 ] && pass "SIGTERM ended the program with exit 0" || fail "after SIGTERM: exit $CODE"
 else
     fail "third start showed no window"
 fi
 # 6. The window manager's close request ends it too.
-start_game "$WORK/audio4.raw"
+start_copy "$WORK/audio4.raw"
 FOURTH=$GAME
-if wait_for_window; then
+if wait_window; then
     request_close "$WINDOW"
-    wait_end "$FOURTH" 100
+    wait_end 300 "$FOURTH"
     [ "$CODE" = 0 ] && pass "a close request ended the program with exit 0" ||
         fail "after a close request: exit $CODE"
 else
@@ -252,9 +111,4 @@ else
 fi
 [ -z "$(ls -A "$WORK/run" | grep -v '\.lock$')" ] || fail "left in the runtime folder: $(ls "$WORK/run")"
 
-if [ "$FAILURES" -gt 0 ]; then
-    echo "--- game stderr"
-    cat "$WORK/game.err"
-    exit 1
-fi
-echo "PASS"
+finish

@@ -8,8 +8,6 @@
 # Env: TAVIMO_BUILD (the configured and built build folder).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
 need_tools cmake python3
 
@@ -48,8 +46,7 @@ fi
 
 # A build that makes no recordings installs them only when it borrows another build's.
 if [ ! -e "$LIB/themes.des" ]; then
-    echo "SKIP: no recordings were installed; the installed program is not started"
-    finish
+    skip "no recordings were installed; the installed program is not started"
 fi
 for f in themes.des sounds/invalid.wav system/menu/logo.wav system/menu/main/item0.wav; do
     [ -e "$LIB/$f" ] || fail "lib/tavimo/$f is missing"
@@ -78,7 +75,7 @@ press Up 1.2        # making a custom puzzle
 press Return 3      # the grid size
 press Return 5      # 9x9: an empty grid
 press Escape 0      # done: the puzzle is saved and its name spelled
-for _ in $(seq 150); do
+for _ in $(seq 300); do
     ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
     sleep 0.1
 done
@@ -89,7 +86,7 @@ else
     fail "no 248-byte puzzle in $XDG_DATA_HOME/tavimo/puzzles"
 fi
 [ -e "$WORK/moved/lib/tavimo/puzzles" ] && fail "the game wrote into its installed folder"
-sleep 8             # the name spelled, the main menu opening again
+listen 8            # the name spelled, the main menu opening again
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

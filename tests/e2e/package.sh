@@ -7,8 +7,6 @@
 # Env: TAVIMO_BUILD (the configured and built build folder).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
 need_tools cpack dpkg-deb dpkg-shlibdeps python3
 need_recordings "$BUILD"

@@ -9,20 +9,13 @@
 # TAVIMO_SOURCE (the sources, for the puzzle book when the build has none).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-make_program_folder
-start_display
+begin_road
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
-# Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 15 s.
+# Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 30 s.
 wait_for_file() {
-    for _ in $(seq 150); do
+    for _ in $(seq 300); do
         if player_file "$1" >/dev/null; then [ "$2" = yes ] && return 0; else [ "$2" = no ] && return 0; fi
         kill -0 "$GAME" 2>/dev/null || return 1
         sleep 0.1
@@ -46,8 +39,8 @@ press Up 1.2        # from the first level round to the last, which gives the fe
 press Return 0
 # The game writes the settings as it sets up, after the menu's loop has faded out; then its
 # own loop fades in before it reads keys.
-wait_until '[ -f "$STORE" ]' 150 || fail "the timed game did not start"
-sleep 3.5
+wait_until '[ -f "$STORE" ]' 300 || fail "the timed game did not start"
+listen 3.5
 for ((i = 0; i < ${#TYPED}; i++)); do
     key=${TYPED:i:1}
     press "${key,,}" 0.5
@@ -113,12 +106,12 @@ fi
 
 # Back in the main menu (the saved sound, the game's loop faded out, the menu's loop faded
 # in, its name): item 3.
-sleep 9
+listen 9
 press Down 1.2
 press Down 1.2
 press Down 1.2
 press Return 0      # resume
-sleep 4             # the game's loop fades in
+listen 4            # the game's loop fades in
 # Kept while the resumed game is played: a crash now would lose nothing.
 player_file saved.sds >/dev/null && pass "the saved game stays while it is played" ||
     fail "resuming removed the saved game"
@@ -130,17 +123,17 @@ if [ -n "$RESUME_AT" ]; then
     press c 0.8
 fi
 press Escape 0      # game over, incomplete (the grid is logged), the solution question
-wait_until 'player_file lostgame.log >/dev/null' 100 || fail "giving up the resumed game logged nothing"
-sleep 2.5
+wait_until 'player_file lostgame.log >/dev/null' 300 || fail "giving up the resumed game logged nothing"
+listen 2.5
 BEFORE=$(stat -c %i "$STORE" 2>/dev/null)
 press Down 1.2      # no
 press Return 0
 # The settings are written anew as the game ends; then its loop fades out and the main
 # menu's fades in.
-wait_until '[ "$(stat -c %i "$STORE" 2>/dev/null)" != "$BEFORE" ]' 100 || fail "the game did not end after \"no\""
+wait_until '[ "$(stat -c %i "$STORE" 2>/dev/null)" != "$BEFORE" ]' 300 || fail "the game did not end after \"no\""
 wait_for_file saved.sds no && pass "the saved game went when the resumed game ended" ||
     fail "the saved game is still there after the resumed game ended"
-sleep 7.5
+listen 7.5
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

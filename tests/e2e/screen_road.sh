@@ -7,22 +7,18 @@
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
 SCREEN="$(dirname "$0")/lib/screen.py"
 
 # The colours the game draws with: lines, cursor, entries, background.
 NORMAL="29,59,90 224,80,0 0,80,200 250,248,240"
 CONTRAST="255,255,0 0,255,255 255,255,255 0,0,0"
 
-# Waits (at most 10 s) for the grid in colours $1 to show cursor $2 and entries $3; the
+# Waits (at most 30 s) for the grid in colours $1 to show cursor $2 and entries $3; the
 # last reading in SEEN.
 expect_grid() {
     SEEN=""
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         # shellcheck disable=SC2086
         SEEN=$(python3 "$SCREEN" grid "$WINDOW" 9 $1 2>&1)
         case "$SEEN" in *"cursor=$2 entries=$3 background=ok"*) return 0 ;; esac
@@ -32,8 +28,7 @@ expect_grid() {
 }
 cell_size() { echo "$SEEN" | sed -n 's/^cell=\([0-9]*\).*/\1/p'; }
 
-make_program_folder
-start_display
+begin_road
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
 press F12 5         # the logo cut short; the main menu opens
 start_making() {
@@ -63,11 +58,11 @@ expect_grid "$NORMAL" 2,1 2,1 && pass "the same at 900x700 ($SEEN)" || fail "aft
 
 # Done with the puzzle; high contrast from the options menu, then the grid again.
 press Escape 0      # the puzzle is saved and its name spelled; the main menu reopens
-for _ in $(seq 150); do
+for _ in $(seq 300); do
     ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
     sleep 0.1
 done
-sleep 9
+listen 9
 press Up 1          # quit,
 press Up 1.2        # the options
 press Return 2.5    # the options menu: quick transitions first

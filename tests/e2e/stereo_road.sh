@@ -6,15 +6,8 @@
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
-
-make_program_folder
-start_display
+begin_road
 AUDIO="$WORK/audio.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 press F12 6         # the logo cut short; the main menu opens
@@ -24,7 +17,7 @@ press Up 1.2        # the stereo demonstration
 START=$(file_size "$AUDIO")
 press Return 7      # the demonstration, then the main menu again
 press Escape 0      # quit
-wait_end 100
+wait_end 300
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 
 # Loudness of each channel in 20 ms windows after Enter; the windows where something

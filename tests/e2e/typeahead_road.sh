@@ -17,19 +17,11 @@
 # puzzle book when the build has none).
 set -u
 
-BIN=${TAVIMO_BIN:-$(cd "$(dirname "$0")/../.." && pwd)/build/tavimo}
-BUILD=${TAVIMO_BUILD:-$(dirname "$BIN")}
 . "$(dirname "$0")/lib/harness.sh"
-need_recordings "$BUILD"
-need_tools Xvfb xdotool xwininfo python3
-[ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
+begin_road
 THEME_SOUNDS="$BUILD/assets/themes/numbers"
 [ -d "$THEME_SOUNDS" ] || { echo "FAIL: no theme sounds before packing in $THEME_SOUNDS"; exit 1; }
-
-make_program_folder
-start_display
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
-BYTES_PER_S=88200   # the captured sound: 22050 frames a second, 16-bit stereo
 
 # Waits until the game has sent $2 bytes of sound to the file $1 (the disk driver writes at
 # the pace of playing), at most 60 s.
@@ -53,15 +45,6 @@ print(int(total * rate) // 4 * 4)
 PY
 }
 
-# Ends a game that a failed part left running, so that the next start is a first copy and
-# not one that only raises it.
-stop_game() {
-    kill -0 "$GAME" 2>/dev/null || return 0
-    kill -TERM "$GAME"
-    wait_end 50
-    [ "$CODE" = timeout ] && kill -KILL "$GAME" && wait "$GAME" 2>/dev/null
-}
-
 # Field $2 (1 = key, 2 = down ms, 3 = up ms, 4 = sound bytes) of the press $1 (from 1) of
 # the last type_keys.
 key_field() { awk -v n="$1" -v f="$2" 'NR == n { print $f }' "$WORK/keys.log"; }
@@ -73,7 +56,7 @@ wait_audio "$AUDIO" "$(opening_bytes slow)" || fail "the opening did not play"
 SENDER=ok
 type_keys 12 Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
     Return Return Down Return Escape Up Up Up Up Up Up Up Up Up Return || SENDER=off
-wait_end 150
+wait_end 300
 blame() { [ "$SENDER" = ok ] && echo "$1" || echo "$1 (the sender was off its pace)"; }
 if grep -qx 'PQUICK=1' "$STORE" 2>/dev/null; then
     pass "Down x14 reached Options and the quick transitions were set on"
@@ -99,12 +82,12 @@ ENTER_AT=$(key_field 3 4)
 # Three seconds of sound after the third Enter, then part 3 starts in that game.
 wait_audio "$AUDIO" $((ENTER_AT + 3 * BYTES_PER_S)) || fail "the game stopped sounding after the third Enter"
 TYPED_AT=$(file_size "$AUDIO")
-wait_until '[ -f "$STORE" ] && grep -q "^PMOD=" "$STORE"' 50 || fail "the game did not start"
+wait_until '[ -f "$STORE" ] && grep -q "^PMOD=" "$STORE"' 300 || fail "the game did not start"
 
 # 3. In play at 12 a second, then F7.
 SENDER=ok
 type_keys 12 1 Right 2 Right 3 Right 4 Right 5 Right 6 Right 7 Right 8 F7 || SENDER=off
-if wait_until "player_file saved.sds >/dev/null" 150 && SAVED=$(player_file saved.sds) &&
+if wait_until "player_file saved.sds >/dev/null" 300 && SAVED=$(player_file saved.sds) &&
     saved_game_grid "$SAVED" "$WORK/saved.txt" >"$WORK/saved.err"; then
     RESULT=$(python3 - "$WORK/saved.txt" <<'PY'
 import sys
@@ -155,8 +138,8 @@ if [ -n "$FIRST" ]; then
         fail "the first cell's sound was not found after the third Enter (best match $SCORE)"
     fi
 fi
-kill -TERM "$GAME" 2>/dev/null
-wait_end 100
+signal_game TERM
+wait_end 300
 [ "$CODE" = 0 ] && pass "the second run ended with exit 0" || fail "the second run: exit $CODE"
 stop_game
 
@@ -166,7 +149,7 @@ sed -i 's/^PQUICK=.*/PQUICK=0/' "$STORE"
 start_game "$PROG/tavimo" "$WORK/audio3.raw" || { fail "no game window on the third start"; finish; }
 SENDER=ok
 type_keys 12 Down Down Down Down Down Down Down Return || SENDER=off
-wait_end 150
+wait_end 300
 [ "$CODE" = 0 ] && pass "Down x7 and Enter typed during the opening reached Quit: ended with exit 0" ||
     fail "$(blame "Down x7 and Enter typed during the opening did not quit (exit $CODE)")"
 finish

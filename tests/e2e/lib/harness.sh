@@ -1,45 +1,121 @@
-# Shared pieces of the end-to-end scripts: a work folder cleaned on exit, a private
-# program folder, a virtual X display, the game started with its sound written to a file,
+# The one harness of the end-to-end roads and of the benchmarks that run the real program:
+# a work folder removed on exit, a private program folder, a virtual X display that is
+# known to answer, the game started with its sound written to a file (SDL's disk driver),
 # keys held as a player presses them, and reading the captured sound.
-# Source it after setting BIN and BUILD; it sets WORK, PROG and FAILURES.
+#
+# Source it (BIN and BUILD may be set first: the program and the folder with the
+# recordings; they default to build/tavimo and its folder). A road starts with
+#     . "$(dirname "$0")/lib/harness.sh"
+#     begin_road [more tools]
+# It sets WORK, PROG, FAILURES and, once the display is up, DISPLAY.
+
+ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
+BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
+BUILD=${BUILD:-${TAVIMO_BUILD:-$(dirname "$BIN")}}
 
 CAPTION="The Ultimate Tavimo V1.0.3"
 CAPTION_RE='^The Ultimate Tavimo V1\.0\.3$'
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
-PIDS=()
+
+# Children are known by pid, parent and start time: a pid alone may be a stranger's by the
+# time we signal it, since the shell reaps ended children itself and pids wrap.
+CHILDREN=()
+
+# "state parent starttime" of process $1 from /proc, or nothing when it is gone.
+process_identity() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    # After the name: state, parent, ... start time is the 20th.
+    set -- $stat
+    echo "$1 $2 ${20}"
+}
+
+# Remembers the background process $1 (just started by this shell) as ours.
+track_child() {
+    local who
+    who=$(process_identity "$1") || return 0
+    CHILDREN+=("$1 ${who#* }")
+}
+
+# True while process $1 is still a child we started under that pid, and not yet ended.
+still_ours() {
+    local entry pid parent start now
+    now=$(process_identity "$1") || return 1
+    [ "${now%% *}" != Z ] || return 1
+    for entry in "${CHILDREN[@]}"; do
+        read -r pid parent start <<<"$entry"
+        [ "$pid" = "$1" ] && [ "${now#* }" = "$parent $start" ] && return 0
+    done
+    return 1
+}
+
+# Ends child $1 if it still runs: SIGTERM, up to $2 tenths of a second (default 30), then
+# SIGKILL; reaps it. A pid that is no longer our child's is neither signalled nor waited for.
+stop_child() {
+    if ! still_ours "$1"; then
+        kill -0 "$1" 2>/dev/null || wait "$1" 2>/dev/null
+        return 0
+    fi
+    kill -TERM "$1" 2>/dev/null
+    for _ in $(seq "${2:-30}"); do
+        still_ours "$1" || break
+        sleep 0.1
+    done
+    still_ours "$1" && kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
 cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    local i pid
+    # The last started first: the games before their display.
+    for ((i = ${#CHILDREN[@]} - 1; i >= 0; i--)); do
+        pid=${CHILDREN[i]%% *}
+        stop_child "$pid" 20
+    done
     chmod -R u+w "$WORK" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 FAILURES=0
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
 
-# Ends the script: PASS, or FAIL with the game's stderr.
+# Ends the script: PASS, or FAIL with the game's stderr (and, when E2E_KEEP names a
+# folder, the work folder with the captured sound copied there to look at).
 finish() {
     if [ "$FAILURES" -gt 0 ]; then
         echo "--- game stderr"
         cat "$WORK/game.err" 2>/dev/null
+        if [ -n "${E2E_KEEP:-}" ]; then
+            mkdir -p "$E2E_KEEP" && cp -r "$WORK" "$E2E_KEEP/$(basename "$0" .sh)-$(basename "$WORK")" &&
+                echo "--- kept in $E2E_KEEP/$(basename "$0" .sh)-$(basename "$WORK")"
+        fi
         exit 1
     fi
     echo "PASS"
     exit 0
 }
 
-# Skips (exit 0) when the build made no recordings.
+# Ends the script as skipped (exit 77, which ctest shows as "Skipped", not "Passed") with
+# the reason $*; a script that has already failed a check ends as failed.
+skip() {
+    echo "SKIP: $*"
+    [ "$FAILURES" -gt 0 ] && finish
+    exit 77
+}
+
+# Skips when the build made no recordings.
 need_recordings() {
     local need
     for need in themes.des sounds system; do
-        if [ ! -e "$1/$need" ]; then
-            echo "SKIP: $1/$need is missing; the recordings are not made yet"
-            exit 0
-        fi
+        [ -e "$1/$need" ] || skip "$1/$need is missing; the recordings are not made yet (make build)"
     done
 }
 
@@ -48,6 +124,10 @@ need_tools() {
     for tool in "$@"; do
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
     done
+}
+
+need_program() {
+    [ -x "$BIN" ] || { echo "FAIL: no program at $BIN"; exit 1; }
 }
 
 # A private program folder: a copy of the program beside links to the recordings and the
@@ -60,52 +140,152 @@ make_program_folder() {
     for f in themes.des sounds system title.bmp tavimo.dat captions.txt; do
         [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
     done
-    [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$BUILD/..}/assets/tavimo.dat" "$PROG/tavimo.dat"
+    [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$ROOT}/assets/tavimo.dat" "$PROG/tavimo.dat"
 }
 
-# The display (Xvfb picks a free number) and private per-user folders.
-start_display() {
-    mkdir -p "$WORK/config" "$WORK/data" "$WORK/run"
-    chmod 700 "$WORK/run"
+# Private per-user folders (config, data, runtime; named with suffix $1 when given) and
+# SDL's disk audio driver; SDL_VIDEODRIVER is x11 unless $2 says otherwise.
+use_private_folders() {
+    local suffix=${1:-}
+    mkdir -p "$WORK/config$suffix" "$WORK/data$suffix" "$WORK/run$suffix"
+    chmod 700 "$WORK/run$suffix"
+    export XDG_CONFIG_HOME="$WORK/config$suffix" XDG_DATA_HOME="$WORK/data$suffix" \
+        XDG_RUNTIME_DIR="$WORK/run$suffix"
+    export SDL_VIDEODRIVER=${2:-x11} SDL_AUDIODRIVER=disk
+}
+
+# One try at a display of our own: Xvfb picks a free number (-displayfd), and the display
+# counts once a client is served by it while that server still runs; an announced number
+# whose server is gone, or one that does not answer within DISPLAY_WAIT tenths of a second
+# (default 200), is a failed try.
+try_display() {
+    local number="" pid fonts=()
     # XVFB_FONTS=none: the server's built-in fonts only (where SDL's message boxes cannot
     # show); otherwise the X fonts installed (xfonts-base), where they really show.
-    local fonts=()
     [ "${XVFB_FONTS:-}" = none ] && fonts=(-fp built-ins)
-    Xvfb -displayfd 3 -nolisten tcp -noreset "${fonts[@]}" -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-    [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-    export DISPLAY=":$(head -n1 "$WORK/display")"
-    export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
-    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -nolisten tcp -noreset "${fonts[@]}" -screen 0 1024x768x24 3>"$WORK/display" >>"$WORK/xvfb.log" 2>&1 &
+    pid=$!
+    track_child "$pid"
+    for _ in $(seq "${DISPLAY_WAIT:-200}"); do
+        still_ours "$pid" || break
+        number=$(grep -m1 -x '[0-9]\+' "$WORK/display")
+        if [ -n "$number" ] && DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+            still_ours "$pid" || break
+            export DISPLAY=":$number"
+            XVFB=$pid
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "Xvfb (pid $pid, display \"${number:-none}\") did not answer; trying a new one" >>"$WORK/xvfb.log"
+    stop_child "$pid"
+    return 1
 }
 
-# Starts program $1 writing its sound to $2; waits for its window. GAME and WINDOW set.
-start_game() {
+# The display (a new server if one dies or does not answer, up to 4 tries) and private
+# per-user folders. Exits with FAIL and the server's log when no display answers.
+start_display() {
+    need_tools Xvfb xdpyinfo
+    use_private_folders
+    local try
+    for try in 1 2 3 4; do
+        try_display && return 0
+        sleep "0.$try"
+    done
+    echo "FAIL: no X display answered after 4 servers; Xvfb said:"
+    cat "$WORK/xvfb.log"
+    exit 1
+}
+
+# Everything a road needs before its game: the recordings, the tools ($@ beside the usual
+# ones), the program, its private folder and the display.
+begin_road() {
+    need_recordings "$BUILD"
+    need_tools Xvfb xdpyinfo xdotool xwininfo python3 "$@"
+    need_program
+    make_program_folder
+    start_display
+}
+
+# Starts program $1 writing its sound to $2, without waiting; its pid in GAME, the sound
+# file in GAME_AUDIO.
+spawn_game() {
     SDL_DISKAUDIOFILE="$2" "$1" >>"$WORK/game.out" 2>>"$WORK/game.err" &
     GAME=$!
-    PIDS+=("$GAME")
+    GAME_AUDIO=$2
+    track_child "$GAME"
+}
+
+# Waits (at most $1 tenths of a second, default 300) for a window of the game; its id in
+# WINDOW. Fails early when the game ($GAME) has ended.
+wait_window() {
     WINDOW=""
-    for _ in $(seq 100); do
+    for _ in $(seq "${1:-300}"); do
         WINDOW=$(xdotool search --onlyvisible --name "$CAPTION_RE" 2>/dev/null | head -n1)
         [ -n "$WINDOW" ] && return 0
+        kill -0 "$GAME" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
 }
 
-# Any other named top-level window is a message box of the game: a failure, answered.
+# Starts program $1 writing its sound to $2; waits for its window. GAME and WINDOW set.
+start_game() {
+    spawn_game "$1" "$2"
+    wait_window
+}
+
+# Sends signal $1 to the game, only while it is still the child we started.
+signal_game() {
+    still_ours "$GAME" && kill -"$1" "$GAME" 2>/dev/null
+}
+
+# Ends the game if it still runs (SIGTERM, then SIGKILL after 5 s), so that the next start
+# is a first copy and not one that only raises it.
+stop_game() {
+    stop_child "$GAME" 50
+}
+
+# Top-level windows in stacking order, top first, as "id name".
+top_windows() {
+    xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'
+}
+
+# Any other named top-level window (but those named in OWN_WINDOWS, the road's own) is a
+# message box of the game: a failure, answered.
 check_message_boxes() {
     local id name
     while read -r id name; do
         case "$name" in "$CAPTION" | "") continue ;; esac
+        case " ${OWN_WINDOWS:-} " in *" $name "*) continue ;; esac
         fail "the game showed a message box \"$name\""
         xdotool windowfocus --sync "$id" key Return 2>/dev/null
-    done < <(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p')
+    done < <(top_windows)
 }
 
-# Key $1 held for a fifth of a second, then a pause of $2 seconds. Held rather than tapped:
-# a key that cuts an announcement short is still down when the loop that waits polls.
+# The captured sound: 22050 frames a second, 16-bit stereo.
+BYTES_PER_S=88200
+
+# Waits while the game plays $1 more seconds of sound. SDL's disk driver writes at the pace
+# of playing, so this is the game's own time: on a loaded machine the road slows down with
+# the game instead of running ahead of what it says. Returns at once when the game has
+# ended; gives up after three times as long plus 20 s of wall time.
+listen() {
+    local from want
+    [ "$1" = 0 ] && return 0
+    from=$(file_size "${GAME_AUDIO:-}")
+    want=$(awk -v s="$1" -v r="$BYTES_PER_S" -v f="$from" 'BEGIN { printf "%d", f + s * r }')
+    for _ in $(seq "$(awk -v s="$1" 'BEGIN { printf "%d", s * 60 + 400 }')"); do
+        [ "$(file_size "${GAME_AUDIO:-}")" -ge "$want" ] && return 0
+        kill -0 "$GAME" 2>/dev/null || return 0
+        sleep 0.05
+    done
+}
+
+# Key $1 held for a fifth of a second, then $2 seconds of the game's sound. Held rather
+# than tapped: a key that cuts an announcement short is still down when the loop that
+# waits polls.
 press() {
     check_message_boxes
     kill -0 "$GAME" 2>/dev/null || return
@@ -113,12 +293,46 @@ press() {
     xdotool keydown "$1"
     sleep 0.2
     xdotool keyup "$1"
-    sleep "$2"
+    listen "$2"
 }
 
 # The player's file $1 where the game keeps it, the per-user data folder; fails when missing.
 player_file() {
     [ -e "$XDG_DATA_HOME/tavimo/$1" ] && echo "$XDG_DATA_HOME/tavimo/$1"
+}
+
+# Asks window $1 to close, as a window manager's close button does (WM_DELETE_WINDOW).
+request_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit("request_close: no display")
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
@@ -131,13 +345,14 @@ wait_until() {
     return 1
 }
 
-# Waits for the game to end (at most $1 tenths of a second); its exit code in CODE, or
-# CODE=timeout.
+# Waits for the game (or child $2) to end, at most $1 tenths of a second; its exit code in
+# CODE, or CODE=timeout.
 wait_end() {
+    local pid=${2:-$GAME}
     CODE=timeout
     for _ in $(seq "$1"); do
-        if ! kill -0 "$GAME" 2>/dev/null; then
-            wait "$GAME"
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
             CODE=$?
             return
         fi
@@ -145,9 +360,9 @@ wait_end() {
     done
 }
 
-# True once raw sound file $1 carries a sample louder than 300 (waits at most 10 s).
+# True once raw sound file $1 carries a sample louder than 300 (waits at most 30 s).
 wait_sound() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ "$(peak "$1")" -gt 300 ] && return 0
         sleep 0.1
     done
