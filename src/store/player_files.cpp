@@ -1,13 +1,14 @@
 #include "store/player_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "audio/alerts.h"
+#include "common/atomic_file.h"
+#include "common/file_list.h"
 #include "audio/playback.h"
 #include "platform/platform.h"
 
@@ -53,44 +54,28 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
                       std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
 }
 
-bool NoCaseEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool IsPuzzleName(const std::string& file) {
-    return file.size() > 4 && NoCaseEqual(file.substr(file.size() - 4), ".usp");
-}
-
-// Puts `from` at `to` (which must not exist): a rename, or across file systems and out of
-// a read-only folder a copy through a temporary name of ours (swept if interrupted), the
-// original removed only once the copy is in place.
+// Puts `from` at `to`, never over a file there: a rename, or across file systems and out of
+// a read-only folder a copy by the one whole-file write (which never leaves half a file),
+// the original removed only once the copy is in place.
 bool MoveWithoutOverwriting(const fs::path& from, const fs::path& to, std::string& error) {
+    const std::string taken = "a file of that name is already there";
     std::error_code ec;
     if (fs::exists(to, ec)) {
-        error = "a file of that name is already there";
+        error = taken;
         return false;
     }
     fs::rename(from, to, ec);
     if (!ec) return true;
-    const fs::path temporary = to.parent_path() / ("." + to.filename().string() + ".tavmov");
-    fs::remove(temporary, ec);
-    if (!fs::copy_file(from, temporary, ec) || ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        error = "it cannot be read";
         return false;
     }
-    if (fs::exists(to, ec)) {
-        fs::remove(temporary, ec);
-        error = "a file of that name is already there";
-        return false;
-    }
-    fs::rename(temporary, to, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
-        return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    switch (WriteWholeFile(to.string(), bytes, false, error)) {
+        case WriteResult::Written: break;
+        case WriteResult::Exists: error = taken; return false;
+        case WriteResult::Failed: return false;
     }
     fs::remove(from, ec);  // a read-only program folder keeps its copy; the data one is used
     return true;
@@ -130,7 +115,7 @@ int MovePlayerFilesToDataFolder() {
         if (!it->is_regular_file(kind)) continue;
         const std::string file = it->path().filename().string();
         for (const char* ours : kFiles) {
-            if (!NoCaseEqual(file, ours)) continue;
+            if (!WildcardMatch(ours, file)) continue;  // any letter case, as the game finds them
             fs::create_directories(data, kind);
             move(it->path(), data / ours);
         }
@@ -140,7 +125,7 @@ int MovePlayerFilesToDataFolder() {
     for (fs::directory_iterator it(puzzles, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         const std::string file = it->path().filename().string();
-        if (!it->is_regular_file(kind) || !IsPuzzleName(file)) continue;
+        if (!it->is_regular_file(kind) || !WildcardMatch("?*.usp", file)) continue;
         fs::create_directories(data / "puzzles", kind);
         if (SameBytes(it->path(), data / "puzzles" / file)) {
             fs::remove(it->path(), kind);  // copied before from a folder that was read-only
