@@ -2,7 +2,7 @@
 # cmake --install into a fresh prefix: one program folder lib/tavimo with everything the
 # game reads, a relative command link in bin, a desktop entry and its icon. The prefix is
 # then moved elsewhere and the installed command starts the game, which must sound, keep a
-# custom puzzle in the player's data folder when its own folder cannot be written, and
+# custom puzzle in the player's data folder, never in its own folder, and
 # end with exit 0 on Escape.
 #
 # Env: TAVIMO_BUILD (the configured and built build folder).
@@ -64,10 +64,7 @@ pass "the installed program shows its window"
 wait_sound "$WORK/audio.raw" && pass "it sounds" || fail "the installed program stayed silent"
 press F12 5
 
-# The installed folder as a system-wide install leaves it, not writable (a folder in place
-# of the trial file, which binds root too): a custom puzzle made now goes to the player's
-# data folder.
-mkdir "$WORK/moved/lib/tavimo/.tavimo-write-probe"
+# A custom puzzle made now goes to the player's data folder, never into the installed one.
 press Up 1          # from the first item up to quit,
 press Up 1          # the options,
 press Up 1          # the stereo demonstration,
@@ -81,7 +78,7 @@ for _ in $(seq 300); do
 done
 PUZZLES=$(ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp 2>/dev/null)
 if [ -n "$PUZZLES" ] && [ "$(file_size $PUZZLES)" = 248 ]; then
-    pass "a custom puzzle made in the read-only installation is in the data folder"
+    pass "a custom puzzle made in the installed game is in the data folder"
 else
     fail "no 248-byte puzzle in $XDG_DATA_HOME/tavimo/puzzles"
 fi
