@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           xvfb xauth xdotool x11-utils xfonts-base flite espeak-ng sox libsox-fmt-all festival festvox-us-slt-hts \
+           xvfb xauth xdotool x11-utils xfonts-base flite sox libsox-fmt-all festival festvox-us-slt-hts \
            clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -3,10 +3,16 @@
 stands in for a careful listener. It hears every spoken cell, number word and initial
 alone and mixed under the loops at the levels the game plays them (both at full volume,
 as the mixer adds them), at each speech speed, and prints what it recognised beside
-natural untrimmed speech of the same words (the listener's own ceiling).
+natural untrimmed speech of the same words at the same speed (festival speaking faster
+by itself), the listener's own ceiling.
 
     bench/listen.py [--build DIR] [--pak DIR] [--speeds 0,1,2,3] [--offsets N] [--variants N]
-                    [--themes T,T] [--what cells,numbers,initials] [--per-word] [--shuffle SEED]
+                    [--themes T,T] [--what cells,numbers,initials] [--listeners plain,paced]
+                    [--per-word] [--shuffle SEED]
+
+Two listeners hear the faster speeds: the plain one at the recogniser's usual pace, and
+one used to the speed (rows marked "used"), which takes its frames closer together by
+the speed's factor; see PACE below.
 
 Each word is heard alone in --variants ways and under each loop at --offsets places. The
 same recordings give the same scores run after run and in any order of decoding: the
@@ -65,7 +71,14 @@ INITIALS = {c: w for c, w in zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                    "doubleyou", "ex", "why", "zee"])}
 INITIALS.update({str(d): w for d, w in zip(range(10), ["zero"] + DIGITS)})
 INITIALS.update({"minus": "minus", "period": "period", "space": "space"})
-PAD = 0.3  # seconds of loop (or silence) around each word
+PAD = 0.3  # seconds of loop (or silence) around each word, at the natural pace
+# The pace the listener is used to (1 = the natural pace), set per speed heard. The
+# recogniser's phone models last at least 3 frames, 30 ms at its usual 100 frames a second:
+# at 2.2x most phones of a short word are shorter, so even natural fast speech is lost
+# on it. A listener used to a speed takes its frames that much closer together
+# (-frate) and hears the same span of time around the word in its own terms (the padding
+# shrinks with the pace), as a trained listener follows fast speech.
+PACE = [1.0]
 
 
 def cell_words(theme):
@@ -84,8 +97,8 @@ def mixed(word, loop, offset, variant=0):
     A variant above 0 moves the word within its padding and lays a faint hiss (45 dB under
     speech, a seed per variant) under it: the same word heard a little differently, so that
     one lucky or unlucky decode does not decide a word."""
-    pad = PAD if variant == 0 else (0.2, 0.45, 0.3, 0.25, 0.4)[(variant - 1) % 5]
-    n = len(word) + ms.n_of(pad) + ms.n_of(PAD)
+    pad = (PAD if variant == 0 else (0.2, 0.45, 0.3, 0.25, 0.4)[(variant - 1) % 5]) / PACE[0]
+    n = len(word) + ms.n_of(pad) + ms.n_of(PAD / PACE[0])
     out = [0.0] * n
     if loop:
         i0 = ms.n_of(offset) % len(loop)
@@ -118,10 +131,13 @@ class Listener:
         self.decoder = decoder
         self.jobs = collections.defaultdict(list)  # grammar name -> [(id, expected, group)]
         self.grammars = {}
+        self.frate = {}
         self.count = 0
 
     def add(self, grammar, words, samples, expected, group):
+        grammar = f"{grammar}_p{round(100 * PACE[0])}"
         self.grammars[grammar] = words
+        self.frate[grammar] = round(100 * PACE[0])
         self.count += 1
         uid = f"u{self.count:06d}"
         ms.write_wav(os.path.join(self.tmp, uid + ".22k.wav"), samples)
@@ -160,7 +176,7 @@ class Listener:
                     f.write("".join(u + "\n" for u in part))
                 hyp = os.path.join(self.tmp, f"{g}.{k}.hyp")
                 subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"), "-dict", dic,
-                                "-jsgf", gram, *self.decoder, "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav",
+                                "-jsgf", gram, *self.decoder, "-frate", str(self.frate[g]), "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav",
                                 "-adcin", "yes", "-adchdr", "44", "-hyp", hyp,
                                 "-logfn", os.path.join(self.tmp, f"{g}.{k}.log")], check=True)
                 return hyp
@@ -195,22 +211,25 @@ def end_within_20db(x):
     return tail > max(rms) * 0.1
 
 
-def natural_speech(tmp, words):
-    """The game's own voice saying each word at its natural pace, untrimmed."""
+def natural_speech(tmp, words, speeds):
+    """The game's own voice saying each word, untrimmed, at each speed as the voice itself
+    speaks faster: {speed: {word: samples}}."""
     out = {}
     jobs = []
-    for w in sorted(set(words)):
-        text = {"doubleyou": "double you", "ay": "A", "juliett": "Juliett"}.get(w, w)
-        path = os.path.join(tmp, f"natural_{w}.raw.wav")
-        jobs.append(("main", text, path))
-        out[w] = path
-    ms.raw_speech_batch([j + (1.0,) for j in jobs], tmp)
-    res = {}
-    for w, path in out.items():
+    for k in speeds:
+        for w in sorted(set(words)):
+            text = {"doubleyou": "double you", "ay": "A", "juliett": "Juliett"}.get(w, w)
+            path = os.path.join(tmp, f"natural{k}_{w}.raw.wav")
+            jobs.append(("main", text, path, ms.SPEEDS[k]))
+            out[(k, w)] = path
+    ms.raw_speech_batch(jobs, tmp)
+    res = collections.defaultdict(dict)
+    for (k, w), path in out.items():
         p2 = path.replace(".raw.wav", ".wav")
-        subprocess.run(["sox", "-D", path, "-r", str(ms.SR), "-c", "1", "-b", "16", p2], check=True)
+        # -G: headroom for the resampler (the level is set afterwards).
+        subprocess.run(["sox", "-D", "-G", path, "-r", str(ms.SR), "-c", "1", "-b", "16", p2], check=True)
         x = read_mono(p2)
-        res[w] = ms.normalise(x, ms.LEVEL["cell"])
+        res[k][w] = ms.normalise(x, ms.LEVEL["cell"])
     return res
 
 
@@ -229,6 +248,8 @@ def main():
     ap.add_argument("--decoder-defaults", action="store_true",
                     help="pocketsphinx's own settings (carried from one utterance to the next), to compare")
     ap.add_argument("--no-ceiling", action="store_true")
+    ap.add_argument("--listeners", default="plain,paced",
+                    help="plain (at the recogniser's usual pace), paced (used to the speed heard), or both")
     ap.add_argument("--per-word", action="store_true", help="also print each word's score")
     a = ap.parse_args()
     pak = a.pak or os.path.join(a.build, "assets", "themes")
@@ -240,6 +261,10 @@ def main():
                                        f"{t}/loop.wav" if t != "menu" else "system/menu/menuloop.wav"))
              for t in ms.LOOPS}
     speeds = [int(k) for k in a.speeds.split(",") if k != ""]
+    listeners = a.listeners.split(",")
+    # (speed, paced): at the natural pace both listeners are the same one.
+    keys = [(k, p) for k in speeds for p in (False, True)
+            if ("paced" if p else "plain") in listeners and not (p and k == 0 and "plain" in listeners)]
     if a.themes is not None:
         speech_themes = [t for t in speech_themes if t in a.themes.split(",")]
     what = set(a.what.split(","))
@@ -272,15 +297,16 @@ def main():
                         L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, loops[theme], off), words[k],
                               (label, speed, f"loop {size}"))
 
-        for speed in speeds:
+        for speed in keys:
+            PACE[0] = ms.SPEEDS[speed[0]] if speed[1] else 1.0
             for t in (speech_themes if "cells" in what else []):
                 def sound(k, t=t, speed=speed):
-                    f = file_of(f"{t}/{SYMBOLS[k]}.wav", speed)
+                    f = file_of(f"{t}/{SYMBOLS[k]}.wav", speed[0])
                     return read_mono(f) if f else None
                 cells(t, t, speed, sound)
             numbers = {}
             for name, w in NUMBER_FILES.items():
-                f = file_of(f"sounds/numbers/{name}.wav", speed)
+                f = file_of(f"sounds/numbers/{name}.wav", speed[0])
                 if f:
                     numbers[w] = read_mono(f)
             nwords = sorted(NUMBER_FILES.values())
@@ -295,50 +321,55 @@ def main():
                           ("numbers words", speed, "menu loop"))
             iwords = sorted(set(INITIALS.values()))
             for name, w in (INITIALS.items() if "initials" in what else []):
-                f = file_of(f"system/initials/{name}.wav", speed)
+                f = file_of(f"system/initials/{name}.wav", speed[0])
                 if f:
                     x = read_mono(f)
                     for v in range(a.variants):
                         L.add("initials", iwords, mixed(x, None, 0, v), w, ("initials", speed, "alone"))
         if not a.no_ceiling:
-            nat = natural_speech(tmp, DIGITS + LETTERS + list(NUMBER_FILES.values()) + list(INITIALS.values()))
-            for t in (speech_themes if "cells" in what else []):
-                if t == "abc":
-                    continue
-                cells(t, "natural speech", -1, lambda k: nat[cell_words("numbers")[k]])
-            nwords = sorted(NUMBER_FILES.values())
-            for i, w in enumerate(nwords if "numbers" in what else []):
-                for v in range(a.variants):
-                    L.add("numbers", nwords, mixed(nat[w], None, 0, v), w, ("natural numbers", -1, "alone"))
-                for j in range(a.offsets):
-                    L.add("numbers", nwords, mixed(nat[w], loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
-                          ("natural numbers", -1, "menu loop"))
-            iwords = sorted(set(INITIALS.values()))
-            for w in (iwords if "initials" in what else []):
-                for v in range(a.variants):
-                    L.add("initials", iwords, mixed(nat[w], None, 0, v), w, ("natural initials", -1, "alone"))
+            nats = natural_speech(tmp, DIGITS + LETTERS + list(NUMBER_FILES.values()) + list(INITIALS.values()),
+                                  speeds)
+            for key in keys:
+                PACE[0] = ms.SPEEDS[key[0]] if key[1] else 1.0
+                nat = nats[key[0]]
+                for t in (speech_themes if "cells" in what else []):
+                    if t == "abc":
+                        continue
+                    cells(t, "natural speech", key, lambda k, nat=nat: nat[cell_words("numbers")[k]])
+                nwords = sorted(NUMBER_FILES.values())
+                for i, w in enumerate(nwords if "numbers" in what else []):
+                    for v in range(a.variants):
+                        L.add("numbers", nwords, mixed(nat[w], None, 0, v), w, ("natural numbers", key, "alone"))
+                    for j in range(a.offsets):
+                        L.add("numbers", nwords, mixed(nat[w], loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
+                              ("natural numbers", key, "menu loop"))
+                iwords = sorted(set(INITIALS.values()))
+                for w in (iwords if "initials" in what else []):
+                    for v in range(a.variants):
+                        L.add("initials", iwords, mixed(nat[w], None, 0, v), w, ("natural initials", key, "alone"))
+            PACE[0] = 1.0
         results, confusions = L.run()
 
     def pct(label, speed, cond):
         ok, n = results.get((label, speed, cond), (0, 0))
         return f"{100 * ok / n:5.0f}" if n else "    -"
 
-    def spd(k):
-        return "natural" if k < 0 else f"{ms.SPEEDS[k]:.1f}x"
+    def spd(key):
+        return f"{ms.SPEEDS[key[0]]:.1f}x" + (" used" if key[1] and key[0] else "")
 
     conds = ["alone 9x9", "alone 16x16", "loop 9x9", "loop 16x16"]
-    print("Cells recognised (%)")
-    print(f"{'theme':16} {'speed':>7} " + " ".join(f"{c:>11}" for c in conds))
-    for label in speech_themes + ["natural speech"]:
-        for k in ([-1] if label == "natural speech" else speeds):
+    print("Cells recognised (%); \"used\": heard by a listener used to that speed")
+    print(f"{'theme':16} {'speed':>9} " + " ".join(f"{c:>11}" for c in conds))
+    for k in keys:
+        for label in speech_themes + ["natural speech"]:
             if any((label, k, c) in results for c in conds):
-                print(f"{label:16} {spd(k):>7} " + " ".join(f"{pct(label, k, c):>11}" for c in conds))
+                print(f"{label:16} {spd(k):>9} " + " ".join(f"{pct(label, k, c):>11}" for c in conds))
     print("\nNumber words and initials recognised (%)")
-    print(f"{'what':16} {'speed':>7} {'alone':>11} {'theme loops':>11} {'menu loop':>11}")
-    for label in ("numbers words", "natural numbers", "initials", "natural initials"):
-        for k in ([-1] if label.startswith("natural") else speeds):
+    print(f"{'what':16} {'speed':>9} {'alone':>11} {'theme loops':>11} {'menu loop':>11}")
+    for k in keys:
+        for label in ("numbers words", "natural numbers", "initials", "natural initials"):
             if any((label, k, c) in results for c in ("alone", "theme loops", "menu loop")):
-                print(f"{label:16} {spd(k):>7} " + " ".join(f"{pct(label, k, c):>11}"
+                print(f"{label:16} {spd(k):>9} " + " ".join(f"{pct(label, k, c):>11}"
                                                          for c in ("alone", "theme loops", "menu loop")))
     print("\nConfusions (theme: said -> heard, times), most frequent first")
     by = collections.defaultdict(list)
