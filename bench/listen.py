@@ -74,10 +74,10 @@ INITIALS.update({"minus": "minus", "period": "period", "space": "space"})
 PAD = 0.3  # seconds of loop (or silence) around each word, at the natural pace
 # The pace the listener is used to (1 = the natural pace), set per speed heard. The
 # recogniser's phone models last at least 3 frames, 30 ms at its usual 100 frames a second:
-# at 2.2x most phones of a short word are shorter, so even natural fast speech is lost
-# on it. A listener used to a speed takes its frames that much closer together
-# (-frate) and hears the same span of time around the word in its own terms (the padding
-# shrinks with the pace), as a trained listener follows fast speech.
+# at 2.2x many phones of a cell (about 150 ms a word) are shorter. A listener used to a
+# speed takes its frames that much closer together (-frate) and hears the same span of
+# time around the word in its own terms (the padding shrinks with the pace), as a trained
+# listener follows fast speech.
 PACE = [1.0]
 
 
@@ -281,7 +281,8 @@ def main():
         L = Listener(tmp, a.shuffle, a.workers, [] if a.decoder_defaults else DECODER)
         missing = set()
 
-        def cells(theme, label, speed, sounds):
+        def cells(theme, label, speed, sounds, alone=True, loop_label=None):
+            """loop_label: where the answers under the loop are counted, when not with label's."""
             words = cell_words(theme)
             for size, n in (("9x9", 9), ("16x16", 16)):
                 for k in range(n):
@@ -289,13 +290,13 @@ def main():
                     if x is None:
                         missing.add((label, speed))
                         continue
-                    for v in range(a.variants):
+                    for v in range(a.variants if alone else 0):
                         L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, None, 0, v), words[k],
                               (label, speed, f"alone {size}"))
                     for j in range(a.offsets):
                         off = 0.37 + 1.93 * j + 0.71 * k
                         L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, loops[theme], off), words[k],
-                              (label, speed, f"loop {size}"))
+                              (loop_label or label, speed, f"loop {size}"))
 
         for speed in keys:
             PACE[0] = ms.SPEEDS[speed[0]] if speed[1] else 1.0
@@ -332,10 +333,10 @@ def main():
             for key in keys:
                 PACE[0] = ms.SPEEDS[key[0]] if key[1] else 1.0
                 nat = nats[key[0]]
-                for t in (speech_themes if "cells" in what else []):
-                    if t == "abc":
-                        continue
-                    cells(t, "natural speech", key, lambda k, nat=nat: nat[cell_words("numbers")[k]])
+                # Alone once; under each theme's own loop, to set beside that theme.
+                for i, t in enumerate([t for t in speech_themes if t != "abc"] if "cells" in what else []):
+                    cells(t, "natural speech", key, lambda k, nat=nat: nat[cell_words("numbers")[k]],
+                          alone=i == 0, loop_label=f"natural:{t}")
                 nwords = sorted(NUMBER_FILES.values())
                 for i, w in enumerate(nwords if "numbers" in what else []):
                     for v in range(a.variants):
@@ -358,12 +359,27 @@ def main():
         return f"{ms.SPEEDS[key[0]]:.1f}x" + (" used" if key[1] and key[0] else "")
 
     conds = ["alone 9x9", "alone 16x16", "loop 9x9", "loop 16x16"]
-    print("Cells recognised (%); \"used\": heard by a listener used to that speed")
+    print("Cells recognised (%); \"used\": heard by a listener used to that speed; under each theme,")
+    print("natural speech of the same words alone and under that theme's loop (the ceiling)")
     print(f"{'theme':16} {'speed':>9} " + " ".join(f"{c:>11}" for c in conds))
     for k in keys:
-        for label in speech_themes + ["natural speech"]:
+        for label in speech_themes:
             if any((label, k, c) in results for c in conds):
                 print(f"{label:16} {spd(k):>9} " + " ".join(f"{pct(label, k, c):>11}" for c in conds))
+            if any((f"natural:{label}", k, c) in results for c in conds):
+                print(f"{'  natural':16} {spd(k):>9} " + " ".join(
+                    f"{pct('natural speech' if c.startswith('alone') else f'natural:{label}', k, c):>11}"
+                    for c in conds))
+    # What one figure can tell: its standard error as a count of right and wrong answers.
+    se = []
+    for c in conds:
+        cells_n = [results[(label, k, c)] for k in keys for label in speech_themes if (label, k, c) in results]
+        if cells_n:
+            n = min(t for _, t in cells_n)
+            p = sum(ok for ok, _ in cells_n) / max(1, sum(t for _, t in cells_n))
+            se.append(f"{c} {n} answers, +-{100 * math.sqrt(p * (1 - p) / n):.1f}")
+    if se:
+        print("standard error of one figure (answers a theme gets, at the mean score): " + "; ".join(se))
     print("\nNumber words and initials recognised (%)")
     print(f"{'what':16} {'speed':>9} {'alone':>11} {'theme loops':>11} {'menu loop':>11}")
     for k in keys:
