@@ -12,7 +12,7 @@ by itself), the listener's own ceiling.
 
 Two listeners hear the faster speeds: the plain one at the recogniser's usual pace, and
 one used to the speed (rows marked "used"), which takes its frames closer together by
-the speed's factor; see PACE below.
+the speed's factor; see pace_of below.
 
 Each word is heard alone in --variants ways and under each loop at --offsets places. The
 same recordings give the same scores run after run and in any order of decoding: the
@@ -72,13 +72,17 @@ INITIALS = {c: w for c, w in zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
 INITIALS.update({str(d): w for d, w in zip(range(10), ["zero"] + DIGITS)})
 INITIALS.update({"minus": "minus", "period": "period", "space": "space"})
 PAD = 0.3  # seconds of loop (or silence) around each word, at the natural pace
-# The pace the listener is used to (1 = the natural pace), set per speed heard. The
-# recogniser's phone models last at least 3 frames, 30 ms at its usual 100 frames a second:
-# at 2.2x many phones of a cell (about 150 ms a word) are shorter. A listener used to a
-# speed takes its frames that much closer together (-frate) and hears the same span of
-# time around the word in its own terms (the padding shrinks with the pace), as a trained
-# listener follows fast speech.
-PACE = [1.0]
+
+
+def pace_of(key):
+    """The pace the listener of key = (speed, used to it) hears at: 1 is the natural pace.
+    The recogniser's phone models last at least 3 frames, 30 ms at its usual 100 frames a
+    second: at 2.2x many phones of a cell (about 150 ms a word) are shorter. A listener used
+    to a speed takes its frames that much closer together (-frate) and hears the same span
+    of time around the word in its own terms (the padding shrinks with the pace), as a
+    trained listener follows fast speech."""
+    speed, used = key
+    return ms.SPEEDS[speed] if used else 1.0
 
 
 def cell_words(theme):
@@ -92,13 +96,13 @@ def read_mono(path):
     return x
 
 
-def mixed(word, loop, offset, variant=0):
+def mixed(word, loop, offset, variant=0, pace=1.0):
     """word under the loop from offset (seconds), with PAD of loop either side; no loop: silence.
     A variant above 0 moves the word within its padding and lays a faint hiss (45 dB under
     speech, a seed per variant) under it: the same word heard a little differently, so that
     one lucky or unlucky decode does not decide a word."""
-    pad = (PAD if variant == 0 else (0.2, 0.45, 0.3, 0.25, 0.4)[(variant - 1) % 5]) / PACE[0]
-    n = len(word) + ms.n_of(pad) + ms.n_of(PAD / PACE[0])
+    pad = (PAD if variant == 0 else (0.2, 0.45, 0.3, 0.25, 0.4)[(variant - 1) % 5]) / pace
+    n = len(word) + ms.n_of(pad) + ms.n_of(PAD / pace)
     out = [0.0] * n
     if loop:
         i0 = ms.n_of(offset) % len(loop)
@@ -134,10 +138,14 @@ class Listener:
         self.frate = {}
         self.count = 0
 
-    def add(self, grammar, words, samples, expected, group):
-        grammar = f"{grammar}_p{round(100 * PACE[0])}"
+    def add(self, grammar, words, word, expected, group, loop=None, offset=0.0, variant=0):
+        """Hears word (under loop from offset, see mixed) as its group = (label, key, condition)
+        says: key sets the listener's pace."""
+        pace = pace_of(group[1])
+        samples = mixed(word, loop, offset, variant, pace)
+        grammar = f"{grammar}_p{round(100 * pace)}"
         self.grammars[grammar] = words
-        self.frate[grammar] = round(100 * PACE[0])
+        self.frate[grammar] = round(100 * pace)
         self.count += 1
         uid = f"u{self.count:06d}"
         ms.write_wav(os.path.join(self.tmp, uid + ".22k.wav"), samples)
@@ -176,7 +184,8 @@ class Listener:
                     f.write("".join(u + "\n" for u in part))
                 hyp = os.path.join(self.tmp, f"{g}.{k}.hyp")
                 subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"), "-dict", dic,
-                                "-jsgf", gram, *self.decoder, "-frate", str(self.frate[g]), "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav",
+                                "-jsgf", gram, *self.decoder, "-frate", str(self.frate[g]),
+                                "-ctl", ctl, "-cepdir", self.tmp, "-cepext", ".wav",
                                 "-adcin", "yes", "-adchdr", "44", "-hyp", hyp,
                                 "-logfn", os.path.join(self.tmp, f"{g}.{k}.log")], check=True)
                 return hyp
@@ -291,15 +300,14 @@ def main():
                         missing.add((label, speed))
                         continue
                     for v in range(a.variants if alone else 0):
-                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, None, 0, v), words[k],
-                              (label, speed, f"alone {size}"))
+                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], x, words[k],
+                              (label, speed, f"alone {size}"), variant=v)
                     for j in range(a.offsets):
                         off = 0.37 + 1.93 * j + 0.71 * k
-                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], mixed(x, loops[theme], off), words[k],
-                              (loop_label or label, speed, f"loop {size}"))
+                        L.add(f"cells{size}_{theme == 'abc'}", words[:n], x, words[k],
+                              (loop_label or label, speed, f"loop {size}"), loops[theme], off)
 
         for speed in keys:
-            PACE[0] = ms.SPEEDS[speed[0]] if speed[1] else 1.0
             for t in (speech_themes if "cells" in what else []):
                 def sound(k, t=t, speed=speed):
                     f = file_of(f"{t}/{SYMBOLS[k]}.wav", speed[0])
@@ -313,25 +321,24 @@ def main():
             nwords = sorted(NUMBER_FILES.values())
             for i, (w, x) in enumerate(sorted(numbers.items()) if "numbers" in what else []):
                 for v in range(a.variants):
-                    L.add("numbers", nwords, mixed(x, None, 0, v), w, ("numbers words", speed, "alone"))
+                    L.add("numbers", nwords, x, w, ("numbers words", speed, "alone"), variant=v)
                 for t in speech_themes + [t for t in ms.LOOPS if t not in speech_themes and t != "menu"]:
-                    L.add("numbers", nwords, mixed(x, loops[t], 0.5 + 0.83 * i), w,
-                          ("numbers words", speed, "theme loops"))
+                    L.add("numbers", nwords, x, w,
+                          ("numbers words", speed, "theme loops"), loops[t], 0.5 + 0.83 * i)
                 for j in range(a.offsets):
-                    L.add("numbers", nwords, mixed(x, loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
-                          ("numbers words", speed, "menu loop"))
+                    L.add("numbers", nwords, x, w,
+                          ("numbers words", speed, "menu loop"), loops["menu"], 0.5 + 0.83 * i + 3.1 * j)
             iwords = sorted(set(INITIALS.values()))
             for name, w in (INITIALS.items() if "initials" in what else []):
                 f = file_of(f"system/initials/{name}.wav", speed[0])
                 if f:
                     x = read_mono(f)
                     for v in range(a.variants):
-                        L.add("initials", iwords, mixed(x, None, 0, v), w, ("initials", speed, "alone"))
+                        L.add("initials", iwords, x, w, ("initials", speed, "alone"), variant=v)
         if not a.no_ceiling:
             nats = natural_speech(tmp, DIGITS + LETTERS + list(NUMBER_FILES.values()) + list(INITIALS.values()),
                                   speeds)
             for key in keys:
-                PACE[0] = ms.SPEEDS[key[0]] if key[1] else 1.0
                 nat = nats[key[0]]
                 # Alone once; under each theme's own loop, to set beside that theme.
                 for i, t in enumerate([t for t in speech_themes if t != "abc"] if "cells" in what else []):
@@ -340,15 +347,14 @@ def main():
                 nwords = sorted(NUMBER_FILES.values())
                 for i, w in enumerate(nwords if "numbers" in what else []):
                     for v in range(a.variants):
-                        L.add("numbers", nwords, mixed(nat[w], None, 0, v), w, ("natural numbers", key, "alone"))
+                        L.add("numbers", nwords, nat[w], w, ("natural numbers", key, "alone"), variant=v)
                     for j in range(a.offsets):
-                        L.add("numbers", nwords, mixed(nat[w], loops["menu"], 0.5 + 0.83 * i + 3.1 * j), w,
-                              ("natural numbers", key, "menu loop"))
+                        L.add("numbers", nwords, nat[w], w,
+                              ("natural numbers", key, "menu loop"), loops["menu"], 0.5 + 0.83 * i + 3.1 * j)
                 iwords = sorted(set(INITIALS.values()))
                 for w in (iwords if "initials" in what else []):
                     for v in range(a.variants):
-                        L.add("initials", iwords, mixed(nat[w], None, 0, v), w, ("natural initials", key, "alone"))
-            PACE[0] = 1.0
+                        L.add("initials", iwords, nat[w], w, ("natural initials", key, "alone"), variant=v)
         results, confusions = L.run()
 
     def pct(label, speed, cond):
