@@ -35,13 +35,7 @@ constexpr int kAnnounceOverhead = 200;
 constexpr int kTailPadding = kPlayOverhead - kWavHeaderSize;
 constexpr char kReserved[4] = {'T', 'P', 'A', 'K'};
 
-inline int32_t ReadLE32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-inline uint16_t ReadLE16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+inline int32_t ReadLE32(const uint8_t* p) { return static_cast<int32_t>(wav::Le32(p)); }
 inline void WriteLE32(uint8_t* p, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
     p[0] = static_cast<uint8_t>(u);
