@@ -6,7 +6,7 @@
 #   bench/idle_cpu.sh [seconds]      (default 20)
 # Env: TAVIMO_BIN (default build/tavimo), TAVIMO_BUILD (the folder with the recordings,
 # default the program's folder), UPS (presses of Up from the first main menu item to
-# "Make a custom puzzle": 4, or 3 for a program without the options item).
+# "Make a custom puzzle": 5, 4 for a program without the keys item, 3 without the options).
 set -u
 
 SECONDS_IDLE=${1:-20}
@@ -26,7 +26,7 @@ begin_road
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { echo "no game window"; exit 1; }
 press F12 8         # the logo cut short; the main menu opens and settles
 echo "main menu: $(cpu_share "$GAME" "$SECONDS_IDLE") % of a core"
-for _ in $(seq "${UPS:-4}"); do press Up 1.2; done
+for _ in $(seq "${UPS:-5}"); do press Up 1.2; done
 press Return 2.5
 press Return 5      # an empty 9x9 grid, the theme loop playing
 echo "play, empty grid: $(cpu_share "$GAME" "$SECONDS_IDLE") % of a core"

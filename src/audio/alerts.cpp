@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "audio/playback.h"
+#include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -16,7 +17,7 @@ SoundBuffer ActiveLoop = 0;
 
 namespace {
 
-constexpr int kFailureKinds = static_cast<int>(Failure::GameKeptOnClose) + 1;
+constexpr int kFailureKinds = static_cast<int>(Failure::SystemSpeechMissing) + 1;
 bool g_told[kFailureKinds] = {};
 
 const char* SentenceFile(Failure what) {
@@ -30,6 +31,7 @@ const char* SentenceFile(Failure what) {
         case Failure::LogNotWritten: return "system\\alerts\\log.wav";
         case Failure::NoWindow: return "system\\alerts\\window.wav";
         case Failure::GameKeptOnClose: return "system\\alerts\\keptonclose.wav";
+        case Failure::SystemSpeechMissing: return "system\\alerts\\nospeech.wav";
     }
     return "";
 }
@@ -45,6 +47,7 @@ const char* Summary(Failure what) {
         case Failure::LogNotWritten: return "The game log could not be written";
         case Failure::NoWindow: return "The game window cannot be opened";
         case Failure::GameKeptOnClose: return "The game was closed during play; it was saved";
+        case Failure::SystemSpeechMissing: return "The system speech is not available";
     }
     return "";
 }
@@ -52,6 +55,7 @@ const char* Summary(Failure what) {
 // Plays one loose file in the centre until it ends or a key made after mark; false when
 // the file cannot be played (the failure is then in the log only).
 bool PlayUntilKey(const std::string& file, int mark) {
+    if (SpeakWordsUntilPress(file, mark) != Spoken::Recorded) return true;
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) return false;

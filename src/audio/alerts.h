@@ -20,6 +20,7 @@ enum class Failure {
     LogNotWritten,     // "The game log could not be written."
     NoWindow,          // "The game window cannot be opened."
     GameKeptOnClose,   // "The game was closed during play; your game was saved."
+    SystemSpeechMissing,  // "The system speech is not available."
 };
 
 // The loop playing under the game (the theme loop), lowered with the menu loop while a

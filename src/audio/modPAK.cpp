@@ -10,6 +10,7 @@
 #include "audio/pak_format.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
+#include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -195,6 +196,7 @@ bool OpenPak(const std::string& fileName) {
 }
 
 void PlayPakSound(const std::string& name, int16_t pan, bool wait, int32_t sampleRate, uint8_t channels) {
+    if (common::SpeakWords(name, wait) != common::Spoken::Recorded) return;
     const int index = FindSpoken(name);
     if (index < 0) return;
     std::vector<uint8_t> data;
@@ -218,6 +220,10 @@ void LoadPakSound(sound_device::SoundBuffer& buffer, const std::string& name, in
 
 void AnnouncePakSound(const std::string& name) {
     common::SoundInterrupted = false;
+    if (const common::Spoken said = common::SpeakWords(name, true); said != common::Spoken::Recorded) {
+        common::SoundInterrupted = said == common::Spoken::Cut;
+        return;
+    }
     const int index = FindSpoken(name);
     if (index < 0) return;
     std::vector<uint8_t> data;

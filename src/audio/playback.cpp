@@ -11,6 +11,7 @@
 #include "platform/pause.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
+#include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -139,6 +140,7 @@ void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     // Speech the player has already typed past is not started at all.
     if (wait && TypeAhead()) return;
+    if (SpeakWords(file, wait) != Spoken::Recorded) return;
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
@@ -162,6 +164,10 @@ void Announcement(const std::string& file) {
     // A press made before the announcement began cuts it before it is heard.
     if (TypeAhead()) {
         SoundInterrupted = true;
+        return;
+    }
+    if (const Spoken said = SpeakWords(file, true); said != Spoken::Recorded) {
+        SoundInterrupted = said == Spoken::Cut;
         return;
     }
     SoundBuffer sound = 0;

@@ -1,13 +1,33 @@
 #include "audio/speech.h"
 
+#include <vector>
+
 #include "audio/playback.h"
 #include "audio/sound_device.h"
+#include "audio/voice.h"
+#include "audio/words.h"
 
 namespace common {
 
 namespace {
 
-void SayWord(const std::string& fileName) { PlaySoundNP("sounds\\numbers\\" + fileName, 0, true); }
+// The words of the number being said, in order; the recorded voice plays them one by one,
+// the system speech says them as one text.
+std::vector<std::string>* g_words = nullptr;
+
+void SayWord(const std::string& fileName) { g_words->push_back("sounds\\numbers\\" + fileName); }
+
+void SayWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) {
+        const std::string said = WordsOf(w);
+        if (said.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += said;
+    }
+    if (SpeakText(text, true) != Spoken::Recorded) return;
+    for (const std::string& w : words) PlaySoundNP(w, 0, true);
+}
 
 // Speaks a number from its decimal digits (no sign, no leading zeros).
 void SayDigits(const std::string& s) {
@@ -64,13 +84,17 @@ size_t CharLength(unsigned char lead) {
 }  // namespace
 
 void SayNumber(int32_t n) {
+    std::vector<std::string> words;
+    g_words = &words;
     if (n < 0) {
         SayWord("minus.wav");
         // Through 64 bits so that the most negative value has a magnitude too.
         SayDigits(std::to_string(-static_cast<int64_t>(n)));
-        return;
+    } else {
+        SayDigits(std::to_string(n));
     }
-    SayDigits(std::to_string(n));
+    g_words = nullptr;
+    SayWords(words);
 }
 
 void SpellText(const std::string& text) {

@@ -10,5 +10,6 @@ std::string CurrentTheme = "numbers/";
 bool HighContrast = false;
 uint8_t SpeechSpeed = 0;
 bool RemoveNotesOnPlacing = true;
+bool SystemVoice = false;
 
 }  // namespace common

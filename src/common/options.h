@@ -17,5 +17,8 @@ extern uint8_t SpeechSpeed;      // "PSPEED", 0..3 (see audio/speech_speed.h); a
 // Placing a symbol takes it out of the notes of its row, column and region ("PNOTES"; on
 // when absent).
 extern bool RemoveNotesOnPlacing;
+// The words are spoken by the player's own system speech rather than the recordings
+// ("PVOICE", 0 or 1; absent reads 0).
+extern bool SystemVoice;
 
 }  // namespace common

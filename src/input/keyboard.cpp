@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace common {
 
@@ -74,6 +75,9 @@ void PollKeyboard() {
     while (g_count > 0) {
         const platform::KeyEvent e = TakeOldest();
         Apply(e);
+        // The player's own speech stops at any key, as a screen reader's does (Ctrl too).
+        if (e.down && e.code != 0 && (!IsModifier(e.code) || e.code == keys::LeftCtrl || e.code == keys::RightCtrl))
+            platform::SystemSilence();
         if (e.down && e.code != 0 && !IsModifier(e.code)) break;
     }
     // A latch set on a key that is up (the other key of an action) goes with this poll.

@@ -8,6 +8,7 @@
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
+#include "audio/voice.h"
 #include "book/checks.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
@@ -27,9 +28,10 @@ enum MainItem : uint8_t {
     kResumeGame = 3,
     kMakePuzzle = 4,
     kStereoDemo = 5,
-    kOptions = 6,
-    kQuit = 7,
-    kCancel = 8,
+    kKeys = 6,
+    kOptions = 7,
+    kQuit = 8,
+    kCancel = 9,
 };
 
 void PlayInvalidSound() {
@@ -77,6 +79,8 @@ void ChooseGameMode() {
 }  // namespace
 
 MainMenuRequest MainMenu() {
+    // The player's own speech, when chosen, is tried again each time the main menu opens.
+    common::StartSystemVoice();
     common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
     // A key pressed here ends the opening at once; the menu then acts on it.
     if (!common::QuickTransitions) common::PauseUnlessPressed(1000);
@@ -118,6 +122,9 @@ MainMenuRequest MainMenu() {
                 break;
             case kStereoDemo:
                 StereoDemo();
+                break;
+            case kKeys:
+                KeyDescriber();
                 break;
             case kOptions:
                 OptionsMenu();

@@ -8,6 +8,7 @@
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "audio/speech.h"
+#include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -33,7 +34,8 @@ void DuckMenuLoop() {
         const int32_t volume = sound_device::GetVolume(common::MenuLoop);
         if (volume <= kDuckedVolume) return;
         // A press waiting: straight to the end (the mixer ramps the step), no time lost.
-        const int32_t next = common::TypeAhead() ? kDuckedVolume : volume - kDuckStep;
+        // The system speech starts with no wait of ours: the mixer's ramp is the duck.
+        const int32_t next = common::TypeAhead() || common::SystemVoiceOn() ? kDuckedVolume : volume - kDuckStep;
         sound_device::SetVolume(common::MenuLoop, next);
         // A menu loop that failed to load reads full volume whatever is set: stop there
         // rather than step forever.

@@ -37,6 +37,8 @@ void OptionsMenu();
 bool AskYesNo();
 void CustomPuzzleMenu();
 void OptionsMenu();
+// The key describer: each key pressed says what it does; Escape leaves.
+void KeyDescriber();
 
 // The main window's view of the menus: the words of a recorded sound ("" when unknown),
 // and the title and item being heard, given as their sound paths.

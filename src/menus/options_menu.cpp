@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
+#include "audio/voice.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 
@@ -35,9 +36,20 @@ const OptionItem kOptionItems[] = {
      false},
     {"system\\menu\\speed", common::kSpeechSpeeds - 1,
      [] { return static_cast<uint8_t>(common::SpeechSpeed < common::kSpeechSpeeds ? common::SpeechSpeed : 0); },
-     [](uint8_t v) { common::SpeechSpeed = v; }, true},
+     [](uint8_t v) {
+         common::SpeechSpeed = v;
+         common::ApplySystemSpeechRate();
+     },
+     true},
     {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
      [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }, false},
+    // The recordings or the player's own system speech; the choice is said in the new voice.
+    {"system\\menu\\voice", 1, [] { return static_cast<uint8_t>(common::SystemVoice ? 1 : 0); },
+     [](uint8_t v) {
+         common::SystemVoice = v == 1;
+         common::StartSystemVoice();
+     },
+     true},
 };
 constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
 

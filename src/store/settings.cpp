@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED", "PNOTES"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED", "PNOTES", "PVOICE"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote: it is neither read nor rewritten (a
@@ -136,7 +136,8 @@ std::string ValueText(int key) {
         case 5: return QuickTransitions ? "1" : "0";
         case 6: return HighContrast ? "1" : "0";
         case 7: return std::to_string(SpeechSpeed);
-        default: return RemoveNotesOnPlacing ? "1" : "0";
+        case 8: return RemoveNotesOnPlacing ? "1" : "0";
+        default: return SystemVoice ? "1" : "0";
     }
 }
 
@@ -219,6 +220,9 @@ void LoadSettings() {
     RemoveNotesOnPlacing = true;
     if (auto v = Lookup(lines, "PNOTES"))
         if (auto n = ParseInteger(*v, 0, 1)) RemoveNotesOnPlacing = *n == 1;
+    SystemVoice = false;
+    if (auto v = Lookup(lines, "PVOICE"))
+        if (auto n = ParseInteger(*v, 0, 1)) SystemVoice = *n == 1;
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

@@ -20,6 +20,7 @@
 
 #include "audio/playback.h"
 #include "audio/speech.h"
+#include "audio/words.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
@@ -286,6 +287,34 @@ TEST(RecordingNames, EveryThemeHasItsTitleLoopAndSeventeenCellSounds) {
     const Recording* error = Find("sounds/error.wav");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->store, "pak");
+}
+
+// The system speech says the words the recordings were made from: one table for both.
+// Every spoken recording the game can announce has its words there, cells and effects none.
+TEST(RecordingNames, EverySpokenRecordingHasItsWordsForTheSystemSpeech) {
+    ASSERT_FALSE(Manifest().empty());
+    size_t spoken = 0;
+    for (const Recording& r : Manifest()) {
+        const bool words = Spoken(r) && r.kind != "cell";
+        if (!words) {
+            EXPECT_EQ(common::WordsOf(r.path), "") << r.path << " (" << r.kind << ") is not a word";
+            continue;
+        }
+        ++spoken;
+        std::istringstream recipe(r.recipe);
+        std::string say, voice, text;
+        recipe >> say >> voice;
+        std::getline(recipe, text);
+        text.erase(0, text.find_first_not_of(" \t"));
+        EXPECT_EQ(common::WordsOf(r.path), text) << r.path;
+        // As the game names it: "\" separators, or a faster take.
+        std::string gameName = r.path;
+        std::replace(gameName.begin(), gameName.end(), '/', '\\');
+        EXPECT_EQ(common::WordsOf(gameName), text) << gameName;
+        const std::string faster = r.store == "pak" ? "speed2/" + r.path : "sounds/speed2/" + r.path;
+        EXPECT_EQ(common::WordsOf(faster), text) << faster;
+    }
+    EXPECT_EQ(common::WordTable().size(), spoken) << "the table holds the spoken recordings and nothing else";
 }
 
 // The names the number speaker, the speller and the standard sounds build at run time,

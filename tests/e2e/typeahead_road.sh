@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Keys at a player's full speed with the real program, each a key down held 40 ms and up
 # (see type_keys), and the sender's own pace checked before blaming the game:
-#  1. the main menu at 12 presses a second: Down x14 round to "Options", the quick
-#     transitions set on, Escape, Up x9 round to "Quit", Enter. The settings must hold the
+#  1. the main menu at 12 presses a second: Down x16 round to "Options", the quick
+#     transitions set on, Escape, Up x10 round to "Quit", Enter. The settings must hold the
 #     option and the program must end: every press counted, once, in order.
 #  2. with quick transitions on, Enter three times at 4 a second from the main menu (start,
 #     9x9, the first level): the first cell must be heard soon after the third Enter
 #     (found in the captured sound; the figure is printed, its goal is 1.2 s);
 #  3. in that game (basic mode) at 12 presses a second: "1" Right "2" Right ... "8", F7.
 #     The saved game must hold each digit in its own cell of the top row;
-#  4. typed during the opening, as soon as the window shows: Down x7 round to "Quit",
+#  4. typed during the opening, as soon as the window shows: Down x8 round to "Quit",
 #     Enter. The program must end.
 #
 # Env: TAVIMO_BIN (the program), TAVIMO_BUILD (the program folder with the recordings and,
@@ -54,17 +54,17 @@ AUDIO="$WORK/audio1.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 wait_audio "$AUDIO" "$(opening_bytes slow)" || fail "the opening did not play"
 SENDER=ok
-type_keys 12 Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
-    Return Return Down Return Escape Up Up Up Up Up Up Up Up Up Return || SENDER=off
+type_keys 12 Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down \
+    Return Return Down Return Escape Up Up Up Up Up Up Up Up Up Up Return || SENDER=off
 wait_end 300
 blame() { [ "$SENDER" = ok ] && echo "$1" || echo "$1 (the sender was off its pace)"; }
 if grep -qx 'PQUICK=1' "$STORE" 2>/dev/null; then
-    pass "Down x14 reached Options and the quick transitions were set on"
+    pass "Down x16 reached Options and the quick transitions were set on"
 else
     fail "$(blame "the quick transitions are not stored on (settings: $(grep PQUICK "$STORE" 2>/dev/null))")"
 fi
-[ "$CODE" = 0 ] && pass "Up x9 reached Quit: ended with exit 0" ||
-    fail "$(blame "after Up x9 and Enter the program did not quit (exit $CODE)")"
+[ "$CODE" = 0 ] && pass "Up x10 reached Quit: ended with exit 0" ||
+    fail "$(blame "after Up x10 and Enter the program did not quit (exit $CODE)")"
 [ "$(peak "$AUDIO")" -gt 300 ] && pass "the first run sounded" || fail "the first run was silent"
 stop_game
 
@@ -144,12 +144,12 @@ wait_end 300
 stop_game
 
 # 4. Typed during the opening, as soon as the window shows (the logo playing, quick
-# transitions off): Down x7 round to "Quit", Enter. The program must end.
+# transitions off): Down x8 round to "Quit", Enter. The program must end.
 sed -i 's/^PQUICK=.*/PQUICK=0/' "$STORE"
 start_game "$PROG/tavimo" "$WORK/audio3.raw" || { fail "no game window on the third start"; finish; }
 SENDER=ok
-type_keys 12 Down Down Down Down Down Down Down Return || SENDER=off
+type_keys 12 Down Down Down Down Down Down Down Down Return || SENDER=off
 wait_end 300
-[ "$CODE" = 0 ] && pass "Down x7 and Enter typed during the opening reached Quit: ended with exit 0" ||
-    fail "$(blame "Down x7 and Enter typed during the opening did not quit (exit $CODE)")"
+[ "$CODE" = 0 ] && pass "Down x8 and Enter typed during the opening reached Quit: ended with exit 0" ||
+    fail "$(blame "Down x8 and Enter typed during the opening did not quit (exit $CODE)")"
 finish

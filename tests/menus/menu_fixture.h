@@ -43,9 +43,9 @@ class MenuTest : public VirtualTest {
 protected:
     void SetUp() override {
         VirtualTest::SetUp();
-        const char* menus[][2] = {{"main", "7"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"},
-                                  {"yesno", "1"}, {"options", "3"}, {"quick", "1"}, {"contrast", "1"},
-                                  {"speed", "3"}, {"notes", "1"}};
+        const char* menus[][2] = {{"main", "8"}, {"grid", "1"}, {"diff", "6"}, {"mode", "2"},
+                                  {"yesno", "1"}, {"options", "4"}, {"quick", "1"}, {"contrast", "1"},
+                                  {"speed", "3"}, {"notes", "1"}, {"voice", "1"}};
         for (auto& m : menus) {
             const std::string dir = std::string("system/menu/") + m[0] + "/";
             WriteFile(dir + "title.wav", Mono(kTitleMs));

@@ -14,6 +14,8 @@
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
+#include "audio/voice.h"
+#include "common/options.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtual_platform.h"
@@ -27,6 +29,9 @@ protected:
         common::ResetFailures();
         common::ActiveLoop = 0;
         common::RemoveNotesOnPlacing = true;
+        // The recorded voice, and no connection left from another test.
+        common::SystemVoice = false;
+        common::StartSystemVoice();
         sound_device::ReleaseAll();
         std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/key_queue.h"
 #include "platform/virtual/virtual_display.h"
+#include "platform/virtual/virtual_speech.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void PumpMessages() {
         sound_device::Mix(out, frames);
     }
     if (s.capture) s.captured.insert(s.captured.end(), out, out + frames * 2);
+    vplat::TickSystemSpeech(s.clock);
     if (s.closeArmed && Due(s.closeAt, s.clock)) {
         s.closeArmed = false;
         if (CloseHook hook = s.closeHook) {
@@ -270,6 +272,7 @@ void Reset() {
     sound_device::SetTraceHook(RecordSound);
     (void)gHookInstalled;
     ResetDisplay();
+    ResetSystemSpeech();
 }
 
 void SetProgramFolder(const std::string& folder) { S().programFolder = StripSeparator(folder); }

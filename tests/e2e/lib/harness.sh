@@ -573,3 +573,65 @@ for f in range(max(0, at * k - 2 * k), min(len(sound) - n, at * k + 2 * k) + 1):
 print("%d %.3f" % (start + frame * 4, fine))
 PY
 }
+
+# A private speech-dispatcher for the game's system speech: its own configuration folder
+# and socket (SPEECHD_ADDRESS, exported), and one generic module that "speaks" each text for
+# SPEECH_SECONDS (default 0.5) after writing "said|text|time|rate" to $SPEECH_LOG, and
+# "end|time" when done: a cut text has no end. Times are the wall clock, seconds.
+start_speech_daemon() {
+    need_tools speech-dispatcher
+    local conf="$WORK/speechd" module
+    module=$(ls /usr/lib/speech-dispatcher-modules/sd_generic 2>/dev/null) ||
+        { echo "FAIL: speech-dispatcher's generic module (sd_generic) is not installed"; exit 1; }
+    mkdir -p "$conf/modules"
+    SPEECH_LOG="$WORK/speech.log"
+    : >"$SPEECH_LOG"
+    cat >"$conf/speechd.conf" <<CONF
+LogLevel 3
+LogDir "$conf"
+DefaultLanguage "en"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "log" "sd_generic" "log.conf"
+DefaultModule log
+CONF
+    cat >"$conf/modules/log.conf" <<CONF
+GenericExecuteSynth "printf 'said|%s|%s|%s\\\\n' \"\$DATA\" \"\$(date +%s.%N)\" \"\$RATE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; printf 'end|%s\\\\n' \"\$(date +%s.%N)\" >> $SPEECH_LOG"
+GenericRateAdd 0
+GenericRateMultiply 100
+AddVoice "en" "FEMALE1" "log"
+GenericLanguage "en" "en" "utf-8"
+CONF
+    speech-dispatcher -s -C "$conf" -c unix_socket -S "$conf/socket" -t 0 \
+        -m "$(dirname "$module")" >>"$conf/daemon.out" 2>&1 &
+    SPEECHD=$!
+    track_child "$SPEECHD"
+    export SPEECHD_ADDRESS="unix_socket:$conf/socket"
+    for _ in $(seq 100); do
+        [ -S "$conf/socket" ] && return 0
+        still_ours "$SPEECHD" || break
+        sleep 0.1
+    done
+    echo "FAIL: the private speech-dispatcher did not start:"
+    cat "$conf/daemon.out" "$conf"/*.log 2>/dev/null | tail -20
+    exit 1
+}
+
+stop_speech_daemon() { stop_child "$SPEECHD" 30; }
+
+# The texts the private daemon was handed since the start, one a line: "text|time|rate|cut"
+# (cut 1 when no end followed).
+speech_texts() {
+    python3 - "$SPEECH_LOG" <<'PY'
+import sys
+rows = []
+for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
+    parts = line.rstrip('\n').split('|')
+    if parts[0] == 'said' and len(parts) >= 4:
+        rows.append([parts[1], parts[2], parts[3], 1])
+    elif parts[0] == 'end' and rows:
+        rows[-1][3] = 0
+for r in rows:
+    print('|'.join(str(x) for x in r))
+PY
+}

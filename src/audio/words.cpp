@@ -1,0 +1,50 @@
+#include "audio/words.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+namespace common {
+
+namespace {
+
+// "system\Menu\main\item0.wav" and "system/menu/main/item0.wav" are the same sound.
+std::string Key(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return path;
+}
+
+const std::unordered_map<std::string, std::string>& Index() {
+    static const std::unordered_map<std::string, std::string> index = [] {
+        std::unordered_map<std::string, std::string> m;
+        for (const auto& [path, words] : WordTable()) m.emplace(Key(path), words);
+        return m;
+    }();
+    return index;
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& WordTable() {
+    static const std::vector<std::pair<std::string, std::string>> table = {
+#include "audio/words_table.inc"
+    };
+    return table;
+}
+
+std::string WordsOf(const std::string& sound) {
+    std::string key = Key(sound);
+    // A faster take has the words of its natural one.
+    for (const char* prefix : {"sounds/speed1/", "sounds/speed2/", "sounds/speed3/", "speed1/", "speed2/", "speed3/"}) {
+        if (key.rfind(prefix, 0) == 0) {
+            key.erase(0, std::char_traits<char>::length(prefix));
+            break;
+        }
+    }
+    const auto it = Index().find(key);
+    return it == Index().end() ? std::string() : it->second;
+}
+
+}  // namespace common

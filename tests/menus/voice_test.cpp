@@ -1,0 +1,240 @@
+// The option "Voice": the words as text to the system speech (the virtual backend records
+// what it was handed and speaks it in virtual time), the cuts, the rate, the fallback to
+// the recordings, and the key describer in both voices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "audio/voice.h"
+#include "common/options.h"
+#include "input/keyboard.h"
+#include "menu_fixture.h"
+#include "platform/virtual/virtual_speech.h"
+
+namespace {
+
+using namespace common::keys;
+using menutest::MenuTest;
+using Names = std::vector<std::string>;
+
+// The main menu polls its first key about 4.5 s in; each later key leaves time for the
+// speech it starts (10 virtual ms a character).
+constexpr uint32_t kFirstKey = 6000;
+constexpr uint32_t kStep = 1500;
+
+class VoiceTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        for (const char* f : {"alert", "nospeech"}) WriteFile(std::string("system/alerts/") + f + ".wav", menutest::Mono(200));
+        for (const char* f : {"title", "down", "f5", "none"})
+            WriteFile(std::string("system/keys/") + f + ".wav", menutest::Mono(menutest::kItemMs));
+        common::HighScore = 0;
+    }
+    void TearDown() override {
+        common::SpeechSpeed = 0;
+        MenuTest::TearDown();
+    }
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) {
+        for (uint8_t k : keys) {
+            vplat::Tap(k, at);
+            at += kStep;
+        }
+    }
+    static void SystemVoiceOn() {
+        common::SystemVoice = true;
+        common::StartSystemVoice();
+    }
+    static Names Texts() {
+        Names out;
+        for (const auto& t : vplat::SystemSpeechLog()) out.push_back(t.text);
+        return out;
+    }
+    // Spoken recordings started: menus, alerts, keys, numbers (effects and the loop aside).
+    Names RecordedWords() const {
+        Names out;
+        for (const std::string& name : Spoken())
+            if (name.find("seagull") == std::string::npos && name.rfind("system/menu/menuloop", 0) != 0 &&
+                name != "sounds/invalid.wav" && name != "system/alerts/alert.wav")
+                out.push_back(name);
+        return out;
+    }
+    std::string Store() const {
+        std::ifstream in(Folder() / "config/VOD070206/settings.ini");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(VoiceTest, AMenuWalkHandsEveryWordOverAsTextInOrderAndPlaysNoSpokenRecording) {
+    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
+    common::LoadSettings();
+    ASSERT_TRUE(common::SystemVoice) << "PVOICE=1 reads as the system speech";
+    // The theme menu (Down twice, Enter), its second theme, back; H says the high score.
+    common::HighScore = 1234567;
+    Script({Down, Down, Enter, Down, Escape, H, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const Names want = {"Tavimo",      "Main menu", "Start a game", "Game mode", "Sound theme",
+                        "Sound theme", "Numbers",   "A B C",        "Main menu", "Start a game",
+                        "one million two hundred thirty four thousand five hundred sixty seven"};
+    EXPECT_EQ(Texts(), want);
+    EXPECT_EQ(RecordedWords(), Names{}) << "every word went to the system speech";
+    for (const auto& t : vplat::SystemSpeechLog()) EXPECT_EQ(t.rate, 0) << "normal speed is the player's own rate";
+}
+
+TEST_F(VoiceTest, AKeyCutsTheSpeechAtOnceAndIsActedOnEveryPressInOrder) {
+    SystemVoiceOn();
+    vplat::SetSystemSpeechPace(100);  // "Game mode" lasts 0.9 s
+    // Down three times at 8 a second, held 40 ms each, then Escape.
+    const uint32_t t = 20000;
+    for (int i = 0; i < 3; ++i) vplat::Tap(Down, t + 125 * i, 40);
+    vplat::Tap(Escape, t + 5000);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const auto& log = vplat::SystemSpeechLog();
+    ASSERT_GE(log.size(), 3u);
+    const size_t first = log.size() - 3;
+    const char* items[] = {"Game mode", "Sound theme", "Resume the saved game"};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& said = log[first + i];
+        EXPECT_EQ(said.text, items[i]);
+        const uint32_t key = t + 125 * static_cast<uint32_t>(i);
+        EXPECT_LE(said.time - key, 10u) << said.text << ": the text is handed over within 10 ms of the key";
+        if (i < 2) {
+            EXPECT_TRUE(said.cut) << said.text;
+            EXPECT_LE(said.ended - (key + 125), 2u) << said.text << " is cut when the next key goes down";
+        }
+    }
+    EXPECT_FALSE(log.back().cut) << "the last item is heard to its end";
+}
+
+TEST_F(VoiceTest, AKeyCutsSpeechThatNoWaitHoldsAndTheMenuActsOnIt) {
+    SystemVoiceOn();
+    vplat::SetSystemSpeechPace(100);  // "Tavimo": 0.6 s, not waited for
+    vplat::Tap(Down, 200, 40);
+    vplat::Tap(Escape, 8000);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const auto& log = vplat::SystemSpeechLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].text, "Tavimo");
+    EXPECT_TRUE(log[0].cut);
+    EXPECT_LE(log[0].ended, 220u) << "cut as soon as the menu takes the key";
+    EXPECT_EQ(log[1].text, "Game mode") << "Down acted on: the title and the first item typed past";
+}
+
+TEST_F(VoiceTest, TheRateFollowsTheSpeechSpeedAndTheChoiceIsHeardAtItsNewRate) {
+    SystemVoiceOn();
+    // Options (Up twice), speech speed (its third item), Fastest, then out.
+    Script({Up, Up, Enter, Down, Down, Enter, Down, Down, Down, Enter, Escape, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_EQ(common::SpeechSpeed, 3);
+    const auto& log = vplat::SystemSpeechLog();
+    int before = -1, after = -1;
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].text == "Speech speed" && before < 0) before = log[i].rate;
+        if (log[i].text == "Fastest" && i + 1 < log.size() && log[i + 1].text == "Fastest") after = log[i + 1].rate;
+    }
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, before) << "the chosen step is said again at its own, higher rate";
+    EXPECT_EQ(after, common::SystemSpeechRate(3));
+    for (unsigned s = 1; s < 4; ++s) EXPECT_GT(common::SystemSpeechRate(s), common::SystemSpeechRate(s - 1));
+}
+
+TEST_F(VoiceTest, ChoosingTheVoiceKeepsItAtOnceAndSaysTheChoiceInTheNewVoice) {
+    // Options (Up twice), Voice (the last option, Up), System speech (Down), Enter.
+    Script({Up, Up, Enter, Up, Enter, Down, Enter, Escape, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_TRUE(common::SystemVoice);
+    EXPECT_NE(Store().find("PVOICE=1"), std::string::npos) << Store();
+    const Names texts = Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "System speech") << "the choice, said by the system speech";
+    EXPECT_EQ(Count(Spoken(), "system/menu/voice/item1.wav"), 1) << "heard recorded while choosing";
+
+    // And back: the recorded voice says its own name.
+    Restart();
+    common::LoadSettings();
+    ASSERT_TRUE(common::SystemVoice);
+    Script({Up, Up, Enter, Up, Enter, Up, Enter, Escape, Escape});
+    menu::MainMenu();
+    EXPECT_FALSE(common::SystemVoice);
+    EXPECT_NE(Store().find("PVOICE=0"), std::string::npos) << Store();
+    const Names recorded = RecordedWords();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back(), "system/menu/voice/item0.wav");
+    EXPECT_EQ(Texts().back(), "Recorded voice") << "offered in the system voice while it was the voice";
+}
+
+TEST_F(VoiceTest, WithoutAServiceTheRecordingsSpeakThePlayerIsToldOnceAndTheMenuTriesAgain) {
+    vplat::SetSystemSpeechThere(false);
+    common::SystemVoice = true;
+    Script({Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const Names first = RecordedWords();
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[0], "system/alerts/nospeech.wav");
+    EXPECT_EQ(first[1], "system/menu/tavimo.wav");
+    EXPECT_EQ(first[2], "system/menu/main/title.wav");
+    EXPECT_TRUE(Texts().empty());
+    ASSERT_FALSE(vplat::Messages().empty());
+    EXPECT_NE(vplat::Messages()[0].text.find("system speech is not available"), std::string::npos);
+
+    // The next main menu tries again, quietly while there is still none...
+    vplat::ClearSoundTrace();
+    Script({Escape}, vplat::Clock() + kFirstKey);
+    menu::MainMenu();
+    EXPECT_EQ(Count(RecordedWords(), "system/alerts/nospeech.wav"), 0) << "told once";
+    EXPECT_EQ(Count(RecordedWords(), "system/menu/main/title.wav"), 1);
+    // ...and speaks through the service once it is there.
+    vplat::SetSystemSpeechThere(true);
+    vplat::ClearSoundTrace();
+    Script({Escape}, vplat::Clock() + kFirstKey);
+    menu::MainMenu();
+    EXPECT_EQ(Texts(), (Names{"Tavimo", "Main menu", "Start a game"}));
+    EXPECT_EQ(RecordedWords(), Names{});
+}
+
+TEST_F(VoiceTest, AConnectionLostInPlayHandsTheNextWordToTheRecordingsAndNothingHangs) {
+    SystemVoiceOn();
+    vplat::LoseSystemSpeechAt(kFirstKey - 200);
+    Script({Down, Down, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_EQ(Texts(), (Names{"Tavimo", "Main menu", "Start a game"}));
+    const Names recorded = RecordedWords();
+    ASSERT_GE(recorded.size(), 3u);
+    // The first word after the loss is the one told in the recorded voice, then the item.
+    EXPECT_EQ(recorded[0], "system/alerts/nospeech.wav");
+    EXPECT_EQ(recorded[1], "system/menu/main/item1.wav");
+    EXPECT_EQ(recorded[2], "system/menu/main/item2.wav");
+}
+
+// The key describer: Keys is the item just before Options.
+class KeyDescriberTest : public VoiceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeyDescriberTest, EachKeySaysWhatItDoesAnUnknownKeySaysSoAndEscapeLeaves) {
+    if (GetParam()) SystemVoiceOn();
+    constexpr uint8_t kX = 45;  // no key of the game
+    Script({Up, Up, Up, Enter, Down, F5, kX, Escape, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    if (GetParam()) {
+        const Names texts = Texts();
+        const Names want = {"Keys. Press a key to hear what it does. Escape leaves.",
+                            "Down arrow, or K: next item; in play, one cell down", "F5: in play, the time left",
+                            "That key does nothing in the game", "Main menu"};
+        ASSERT_GE(texts.size(), want.size());
+        const size_t at = static_cast<size_t>(std::find(texts.begin(), texts.end(), want[0]) - texts.begin());
+        ASSERT_LT(at + want.size(), texts.size() + 1);
+        EXPECT_EQ(Names(texts.begin() + static_cast<long>(at), texts.begin() + static_cast<long>(at + want.size())), want);
+    } else {
+        const Names spoken = RecordedWords();
+        const Names want = {"system/keys/title.wav", "system/keys/down.wav", "system/keys/f5.wav",
+                            "system/keys/none.wav", "system/menu/main/title.wav"};
+        const auto at = std::search(spoken.begin(), spoken.end(), want.begin(), want.end());
+        EXPECT_NE(at, spoken.end()) << "the describer's words in order, then the main menu again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVoices, KeyDescriberTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SystemSpeech" : "Recorded"; });
+
+}  // namespace
