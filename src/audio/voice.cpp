@@ -74,7 +74,7 @@ Spoken SpeakText(const std::string& text, bool wait) {
     // Words the player has already typed past are not started at all.
     if (wait && TypeAhead()) return Spoken::Cut;
     if (!platform::SystemSay(text)) {
-        Lost("the connection to speech-dispatcher was lost");
+        Lost("the connection to the speech service was lost");
         return Spoken::Recorded;
     }
     if (!wait) return Spoken::Done;
@@ -91,7 +91,7 @@ Spoken SpeakWordsUntilPress(const std::string& sound, int mark) {
     const std::string words = WordsOf(sound);
     if (words.empty()) return Spoken::Recorded;
     if (!platform::SystemSay(words)) {
-        Lost("the connection to speech-dispatcher was lost");
+        Lost("the connection to the speech service was lost");
         return Spoken::Recorded;
     }
     while (platform::SystemSpeaking() && !PressSince(mark)) {

@@ -36,13 +36,13 @@ const std::vector<std::pair<std::string, std::string>>& WordTable() {
 
 std::string WordsOf(const std::string& sound) {
     std::string key = Key(sound);
-    // A faster take has the words of its natural one.
-    for (const char* prefix : {"sounds/speed1/", "sounds/speed2/", "sounds/speed3/", "speed1/", "speed2/", "speed3/"}) {
-        if (key.rfind(prefix, 0) == 0) {
-            key.erase(0, std::char_traits<char>::length(prefix));
-            break;
-        }
-    }
+    // A faster take has the words of its natural one: "sounds/speedN/..." as a loose file,
+    // "speedN/..." in the archive.
+    const std::string faster = "speed";
+    if (key.rfind("sounds/" + faster, 0) == 0) key.erase(0, std::string("sounds/").size());
+    if (key.size() > faster.size() + 2 && key.rfind(faster, 0) == 0 && key[faster.size()] >= '1' &&
+        key[faster.size()] <= '9' && key[faster.size() + 1] == '/')
+        key.erase(0, faster.size() + 2);
     const auto it = Index().find(key);
     return it == Index().end() ? std::string() : it->second;
 }

@@ -89,6 +89,7 @@ MainMenuRequest MainMenu() {
     PlayAmbientSounds();
     // The menus always work on the stored values: a choice no game has written is dropped.
     common::LoadSettings();
+    common::StartSystemVoice();
     if (mainGame::TakeClosedMarker())
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");

@@ -22,11 +22,17 @@ DATA="$XDG_DATA_HOME/tavimo"
 mkdir -p "$(dirname "$STORE")" "$DATA"
 printf '[settings]\nPVOICE=1\nPQUICK=1\nPSPEED=0\n' >"$STORE"
 
-# Waits (at most $2 tenths of a second) until the daemon has been handed text $1.
-wait_text() { wait_until "speech_texts | cut -d'|' -f1 | grep -qxF -- \"$1\"" "${2:-300}"; }
-# The texts handed over from line $1 of speech_texts on.
+# Waits (at most $2 tenths of a second) until the daemon has been handed text $1 (after
+# text number $3, when given).
+wait_text() {
+    wait_until "grep '^said|' \"\$SPEECH_LOG\" | tail -n +$((${3:-0} + 1)) | grep -qF -- \"said|$1|\"" "${2:-300}"
+}
+# Waits until the last text handed over is $1.
+wait_last() { wait_until "[ \"\$(last_text)\" = \"$1\" ]" "${2:-300}"; }
+last_text() { grep '^said|' "$SPEECH_LOG" | tail -n1 | cut -d'|' -f2; }
+# The texts handed over from number $1 on.
 texts_from() { speech_texts | tail -n +"$1" | cut -d'|' -f1 | paste -sd'/' -; }
-count_texts() { speech_texts | wc -l; }
+count_texts() { grep -c '^said|' "$SPEECH_LOG"; }
 
 # 1. The opening and the menu's first item, then a walk: Down, Enter into the mode menu.
 start_game "$PROG/tavimo" "$WORK/audio1.raw" || { fail "no game window"; finish; }
@@ -36,20 +42,20 @@ wait_text "Start a game" || fail "the main menu's first item never reached the d
 listen 1.5
 MARK=$(($(count_texts) + 1))
 press Down 0
-wait_text "Game mode"
+wait_text "Game mode" 300 $((MARK - 1))
 press Return 0
 wait_text "Untimed game" || fail "the mode menu's item never came"
 [ "$(texts_from "$MARK")" = "Game mode/Game mode/Untimed game" ] && pass "Down, Enter: the item, the menu's title, its item" ||
     fail "after Down, Enter: $(texts_from "$MARK")"
 press Escape 0
-wait_until '[ "$(speech_texts | tail -n1 | cut -d"|" -f1)" = "Start a game" ]' 300
+wait_last "Start a game"
 listen 1.5
 
 # 2. Down x3 at 8 a second, from the first item: each cuts the item before.
 MARK=$(($(count_texts) + 1))
 KEYS_AUDIO="$WORK/audio1.raw" type_keys 8 Down Down Down || echo "(the sender was off its pace)"
 OFFSET=$(python3 -c 'import time; print(time.time() * 1000 - time.monotonic() * 1000)')
-wait_text "Resume the saved game"
+wait_text "Resume the saved game" 300 $((MARK - 1))
 listen 2
 speech_texts | tail -n +"$MARK" >"$WORK/three.txt"
 python3 - "$WORK/three.txt" "$WORK/keys.log" "$OFFSET" <<'PY' || FAILURES=$((FAILURES + 1))
@@ -84,7 +90,7 @@ MARK=$(($(count_texts) + 1))
 press Return 0
 wait_text "This is not a saved game." 400 && pass "the failure's text arrived" ||
     fail "no failure text; after Enter: $(texts_from "$MARK")"
-wait_until '[ "$(speech_texts | tail -n1 | cut -d"|" -f1)" = "Start a game" ]' 400
+wait_last "Start a game" 400
 listen 1
 # A game's start: Start a game, nine by nine, Easy; the theme's title as the game opens.
 MARK=$(($(count_texts) + 1))
@@ -97,7 +103,7 @@ wait_text "Numbers" 400 && pass "a game's start came as texts: $(texts_from "$MA
     fail "the game did not start in words: $(texts_from "$MARK")"
 listen 2
 press F7 0   # saved; back to the main menu
-wait_until '[ "$(speech_texts | tail -n1 | cut -d"|" -f1)" = "Start a game" ]' 400
+wait_last "Start a game" 400
 
 # 4. The key describer: Up x3 from the first item, Enter, F5, Escape.
 listen 1
@@ -109,7 +115,7 @@ press F5 0
 wait_text "F5: in play, the time left" && pass "the key describer says what F5 does" ||
     fail "the key describer said: $(texts_from "$MARK")"
 press Escape 0
-wait_until '[ "$(speech_texts | tail -n1 | cut -d"|" -f1)" = "Start a game" ]' 300 &&
+wait_last "Start a game" &&
     pass "Escape left the key describer for the main menu" || fail "Escape did not leave the describer"
 quit_game
 [ "$CODE" = 0 ] && pass "the first run ended with exit 0" || fail "the first run: exit $CODE"

@@ -216,8 +216,8 @@ TEST_F(CustomMenuTest, MainMenuItemFourMakesAPuzzleOfTheChosenSize) {
     // Escape in the grid menu: nothing chosen, the main menu stays until Escape.
     Restart();
     sudoku::BoxSize = 3;
-    Script({k::Up, k::Up, k::Up, k::Up, k::Enter}, kMainFirst);  // up from item 0: 7, 6, 5, 4
-    Script({k::Escape, k::Escape}, kMainFirst + 5 * kStep);
+    Script({k::Up, k::Up, k::Up, k::Up, k::Up, k::Enter}, kMainFirst);  // up from item 0: 8, 7, 6, 5, 4
+    Script({k::Escape, k::Escape}, kMainFirst + 6 * kStep);
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(common::GameMode, 0);
     EXPECT_EQ(sudoku::BoxSize, 3);

@@ -43,8 +43,10 @@ protected:
             at += kStep;
         }
     }
-    static void SystemVoiceOn() {
-        common::SystemVoice = true;
+    // The system speech as the stored choice (the main menu reads the store).
+    void SystemVoiceOn(const std::string& more = "") {
+        WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n" + more);
+        common::LoadSettings();
         common::StartSystemVoice();
     }
     static Names Texts() {
@@ -68,11 +70,9 @@ protected:
 };
 
 TEST_F(VoiceTest, AMenuWalkHandsEveryWordOverAsTextInOrderAndPlaysNoSpokenRecording) {
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    SystemVoiceOn("PHS=1234567\n");
     ASSERT_TRUE(common::SystemVoice) << "PVOICE=1 reads as the system speech";
     // The theme menu (Down twice, Enter), its second theme, back; H says the high score.
-    common::HighScore = 1234567;
     Script({Down, Down, Enter, Down, Escape, H, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     const Names want = {"Tavimo",      "Main menu", "Start a game", "Game mode", "Sound theme",
@@ -153,21 +153,18 @@ TEST_F(VoiceTest, ChoosingTheVoiceKeepsItAtOnceAndSaysTheChoiceInTheNewVoice) {
 
     // And back: the recorded voice says its own name.
     Restart();
-    common::LoadSettings();
-    ASSERT_TRUE(common::SystemVoice);
+    SystemVoiceOn();
     Script({Up, Up, Enter, Up, Enter, Up, Enter, Escape, Escape});
     menu::MainMenu();
     EXPECT_FALSE(common::SystemVoice);
     EXPECT_NE(Store().find("PVOICE=0"), std::string::npos) << Store();
-    const Names recorded = RecordedWords();
-    ASSERT_FALSE(recorded.empty());
-    EXPECT_EQ(recorded.back(), "system/menu/voice/item0.wav");
+    EXPECT_EQ(Count(RecordedWords(), "system/menu/voice/item0.wav"), 1) << "the choice, said recorded";
     EXPECT_EQ(Texts().back(), "Recorded voice") << "offered in the system voice while it was the voice";
 }
 
 TEST_F(VoiceTest, WithoutAServiceTheRecordingsSpeakThePlayerIsToldOnceAndTheMenuTriesAgain) {
     vplat::SetSystemSpeechThere(false);
-    common::SystemVoice = true;
+    SystemVoiceOn();
     Script({Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     const Names first = RecordedWords();
