@@ -35,11 +35,13 @@ void DuckMenuLoop() {
         if (volume <= kDuckedVolume) return;
         // A press waiting: straight to the end (the mixer ramps the step), no time lost.
         // The system speech starts with no wait of ours: the mixer's ramp is the duck.
-        const int32_t next = common::TypeAhead() || common::SystemVoiceOn() ? kDuckedVolume : volume - kDuckStep;
+        const bool jump = common::TypeAhead() || common::SystemVoiceOn();
+        const int32_t next = jump ? kDuckedVolume : volume - kDuckStep;
         sound_device::SetVolume(common::MenuLoop, next);
         // A menu loop that failed to load reads full volume whatever is set: stop there
         // rather than step forever.
         if (sound_device::GetVolume(common::MenuLoop) == volume) return;
+        if (jump) return;  // the words start now, not a step later
         common::Pause(10);
     }
 }

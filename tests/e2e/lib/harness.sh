@@ -599,6 +599,7 @@ CONF
 GenericExecuteSynth "printf 'said|%s|%s|%s\\\\n' \"\$DATA\" \"\$(date +%s.%N)\" \"\$RATE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; printf 'end|%s\\\\n' \"\$(date +%s.%N)\" >> $SPEECH_LOG"
 GenericRateAdd 0
 GenericRateMultiply 100
+GenericDelimiters "~"
 AddVoice "en" "FEMALE1" "log"
 GenericLanguage "en" "en" "utf-8"
 CONF
