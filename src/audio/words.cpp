@@ -6,20 +6,19 @@
 
 namespace common {
 
-namespace {
-
-// "system\Menu\main\item0.wav" and "system/menu/main/item0.wav" are the same sound.
-std::string Key(std::string path) {
+std::string SoundKey(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     std::transform(path.begin(), path.end(), path.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return path;
 }
 
+namespace {
+
 const std::unordered_map<std::string, std::string>& Index() {
     static const std::unordered_map<std::string, std::string> index = [] {
         std::unordered_map<std::string, std::string> m;
-        for (const auto& [path, words] : WordTable()) m.emplace(Key(path), words);
+        for (const auto& [path, words] : WordTable()) m.emplace(SoundKey(path), words);
         return m;
     }();
     return index;
@@ -35,7 +34,7 @@ const std::vector<std::pair<std::string, std::string>>& WordTable() {
 }
 
 std::string WordsOf(const std::string& sound) {
-    std::string key = Key(sound);
+    std::string key = SoundKey(sound);
     // A faster take has the words of its natural one: "sounds/speedN/..." as a loose file,
     // "speedN/..." in the archive.
     const std::string faster = "speed";

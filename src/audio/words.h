@@ -12,6 +12,9 @@ namespace common {
 // entry "abc/title.wav" or its faster take "speed2/abc/title.wav"); "" for a sound
 // without words (effects, music, cells).
 std::string WordsOf(const std::string& sound);
+// One spelling of a sound's name: "system\Menu\main\item0.wav" and
+// "system/menu/main/item0.wav" are the same sound.
+std::string SoundKey(std::string path);
 // Every spoken sound and its words, as the table holds them (tests).
 const std::vector<std::pair<std::string, std::string>>& WordTable();
 

@@ -1,11 +1,10 @@
 // The menu being heard, printed large in the main window: its title and the current item,
 // in the words of the recordings (captions.txt, made from their manifest at build time).
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "audio/words.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -13,14 +12,6 @@
 namespace menu {
 
 namespace {
-
-// "system\menu\main\item0.wav" and "system/menu/main/item0.wav" are the same sound.
-std::string Key(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::transform(path.begin(), path.end(), path.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return path;
-}
 
 const std::map<std::string, std::string>& Captions() {
     static std::map<std::string, std::string> captions;
@@ -34,7 +25,7 @@ const std::map<std::string, std::string>& Captions() {
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');
-            if (tab != std::string::npos) captions[Key(line.substr(0, tab))] = line.substr(tab + 1);
+            if (tab != std::string::npos) captions[common::SoundKey(line.substr(0, tab))] = line.substr(tab + 1);
         }
     }
     return captions;
@@ -44,7 +35,7 @@ const std::map<std::string, std::string>& Captions() {
 
 std::string Caption(const std::string& sound) {
     const auto& captions = Captions();
-    auto it = captions.find(Key(sound));
+    auto it = captions.find(common::SoundKey(sound));
     return it == captions.end() ? std::string() : it->second;
 }
 

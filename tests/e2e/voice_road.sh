@@ -55,7 +55,7 @@ listen 1.5
 # 2. Down x3 at 4 a second, from the first item: each cuts the item before.
 MARK=$(($(count_texts) + 1))
 KEYS_AUDIO="$WORK/audio1.raw" type_keys 4 Down Down Down || echo "(the sender was off its pace)"
-OFFSET=$(python3 -c 'import time; print(time.time() * 1000 - time.monotonic() * 1000)')
+OFFSET=$(boot_offset_ms)
 wait_text "Resume the saved game" 300 $((MARK - 1))
 listen 2
 speech_texts | tail -n +"$MARK" >"$WORK/three.txt"

@@ -577,7 +577,9 @@ PY
 # A private speech-dispatcher for the game's system speech: its own configuration folder
 # and socket (SPEECHD_ADDRESS, exported), and one generic module that "speaks" each text for
 # SPEECH_SECONDS (default 0.5) after writing "said|text|time|rate" to $SPEECH_LOG, and
-# "end|time" when done: a cut text has no end. Times are the wall clock, seconds.
+# "end|time" when done: a cut text has no end. Times are seconds of the boot clock, read by
+# the shell itself (/proc/uptime, 10 ms steps) so that no process start delays the stamp;
+# boot_offset_ms turns the harness's monotonic key times into it.
 start_speech_daemon() {
     need_tools speech-dispatcher
     local conf="$WORK/speechd" module
@@ -596,7 +598,7 @@ AddModule "log" "sd_generic" "log.conf"
 DefaultModule log
 CONF
     cat >"$conf/modules/log.conf" <<CONF
-GenericExecuteSynth "printf 'said|%s|%s|%s\\\\n' \"\$DATA\" \"\$(date +%s.%N)\" \"\$RATE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; printf 'end|%s\\\\n' \"\$(date +%s.%N)\" >> $SPEECH_LOG"
+GenericExecuteSynth "read up rest < /proc/uptime; printf 'said|%s|%s|%s\\\\n' \"\$DATA\" \"\$up\" \"\$RATE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; read up rest < /proc/uptime; printf 'end|%s\\\\n' \"\$up\" >> $SPEECH_LOG"
 GenericRateAdd 0
 GenericRateMultiply 100
 GenericDelimiters "~"
@@ -619,6 +621,11 @@ CONF
 }
 
 stop_speech_daemon() { stop_child "$SPEECHD" 30; }
+
+# Milliseconds to add to a time.monotonic() figure (type_keys) to get the boot clock.
+boot_offset_ms() {
+    python3 -c 'import time; print((time.clock_gettime(time.CLOCK_BOOTTIME) - time.monotonic()) * 1000)'
+}
 
 # The texts the private daemon was handed since the start, one a line: "text|time|rate|cut"
 # (cut 1 when no end followed).
