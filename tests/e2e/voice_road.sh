@@ -9,7 +9,8 @@
 #     (the mode, the grid, the level, the theme);
 #  4. the key describer: F5 says what it does, Escape leaves;
 #  5. PSPEED=3 hands the daemon a higher rate than PSPEED=0;
-#  6. no daemon reachable (autospawn off, as a desktop may have it): the recorded voice
+#  6. the daemon goes away in play: the recorded voice takes over, the player is told;
+#  7. no daemon reachable (autospawn off, as a desktop may have it): the recorded voice
 #     speaks, and Escape quits with 0.
 #
 # Env: TAVIMO_BIN, TAVIMO_BUILD, TAVIMO_SOURCE (see the harness).
@@ -128,13 +129,25 @@ RATE3=$(speech_texts | tail -n +"$MARK" | head -n1 | cut -d'|' -f3)
 echo "rate handed to the module: PSPEED=0 $RATE0, PSPEED=3 $RATE3"
 python3 -c "import sys; sys.exit(0 if float('$RATE3') > float('$RATE0') else 1)" 2>/dev/null &&
     pass "PSPEED=3 speaks at a higher rate than PSPEED=0" || fail "rates: PSPEED=0 $RATE0, PSPEED=3 $RATE3"
-quit_game
-stop_game
 
-# 6. No daemon: this one gone, and no other started for the game (autospawn off).
+# 6. The daemon goes away in play (none may be started again: autospawn off): the next
+# word is the recorded one, the player is told, and the game goes on.
+wait_last "Start a game"
+listen 1
 stop_speech_daemon
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 printf 'DisableAutoSpawn\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+FROM=$(file_size "$WORK/audio2.raw")
+press Down 6
+LOST=$(find_sound "$WORK/audio2.raw" "$BUILD/system/alerts/nospeech.wav" "$FROM" $((FROM + 6 * BYTES_PER_S)) 0 | cut -d' ' -f2)
+python3 -c "import sys; sys.exit(0 if float('$LOST') >= 0.5 else 1)" &&
+    pass "the daemon gone in play: the player was told, recorded (match $LOST)" ||
+    fail "the daemon gone in play: \"not available\" was not heard (match $LOST)"
+quit_from_main_menu
+[ "$CODE" = 0 ] && pass "the game went on without its daemon and quit with exit 0" || fail "after the daemon went: exit $CODE"
+stop_game
+
+# 7. No daemon from the start.
 AUDIO="$WORK/audio3.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window without a daemon"; finish; }
 T0=$(date +%s.%N)

@@ -2,6 +2,7 @@
 // end and cancel notices arrive on the library's own thread and wake the game's pump.
 #include <libspeechd.h>
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +64,9 @@ bool OpenSystemSpeech(std::string& error) {
     // Ids start again with every connection.
     gLastSent.store(0);
     gLastEnded.store(0);
+    // A daemon that goes away must not take the game with it: a write to its closed
+    // socket fails instead of raising SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     char* reason = nullptr;
     // A null address is the desktop's: SPEECHD_ADDRESS when set, else the user's socket;
     // the library starts the daemon when it is not running.
