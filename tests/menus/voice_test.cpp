@@ -205,6 +205,21 @@ TEST_F(VoiceTest, AConnectionLostInPlayHandsTheNextWordToTheRecordingsAndNothing
     EXPECT_EQ(recorded[2], "system/menu/main/item2.wav");
 }
 
+TEST_F(VoiceTest, AFailureIsToldWithTheRecordedAlertThenItsSentenceAsTextAndAKeyEndsIt) {
+    SystemVoiceOn();
+    WriteFile("system/alerts/book.wav", menutest::Mono(200));
+    vplat::SetSystemSpeechPace(100);
+    vplat::Tap(Enter, 600);  // while the sentence is spoken: it ends there, and goes nowhere
+    common::ReportFailure(common::Failure::BookDamaged, "details");
+    const Names texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "The puzzle book is damaged.");
+    EXPECT_TRUE(vplat::SystemSpeechLog()[0].cut);
+    EXPECT_EQ(Count(Spoken(), "system/alerts/alert.wav"), 1) << "the alert stays a recorded sound";
+    EXPECT_EQ(Count(Spoken(), "system/alerts/book.wav"), 0);
+    EXPECT_FALSE(common::KeysWaiting() && common::PendingPress() == Enter) << "the key was meant for the message";
+}
+
 // The key describer: Keys is the item just before Options.
 class KeyDescriberTest : public VoiceTest, public ::testing::WithParamInterface<bool> {};
 
