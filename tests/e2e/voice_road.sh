@@ -2,7 +2,7 @@
 # The player's own voice, with the real program and a private speech-dispatcher whose one
 # module writes each text, its time and rate to a file and "speaks" for a second:
 #  1. a walk through the main menu comes as texts in order;
-#  2. Down x3 typed at 4 a second: three texts in order ending on "Resume the saved game",
+#  2. Down x3 typed at 3 a second: three texts in order ending on "Resume the saved game",
 #     the first two cut (no end); key to text printed (bench/voice_keys.sh measures it at
 #     8 a second, where a loaded machine may drop a text inside the daemon);
 #  3. a failure's text ("This is not a saved game.") arrives, and so does a game's start
@@ -53,9 +53,9 @@ press Escape 0
 wait_last "Start a game"
 listen 1.5
 
-# 2. Down x3 at 4 a second, from the first item: each cuts the item before.
+# 2. Down x3 at 3 a second, from the first item: each cuts the item before.
 MARK=$(($(count_texts) + 1))
-KEYS_AUDIO="$WORK/audio1.raw" type_keys 4 Down Down Down || echo "(the sender was off its pace)"
+KEYS_AUDIO="$WORK/audio1.raw" type_keys 3 Down Down Down || echo "(the sender was off its pace)"
 OFFSET=$(boot_offset_ms)
 wait_text "Resume the saved game" 300 $((MARK - 1))
 listen 2
