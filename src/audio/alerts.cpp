@@ -16,7 +16,7 @@ SoundBuffer ActiveLoop = 0;
 
 namespace {
 
-constexpr int kFailureKinds = static_cast<int>(Failure::GameKeptOnClose) + 1;
+constexpr int kFailureKinds = static_cast<int>(Failure::InvalidFile) + 1;
 bool g_told[kFailureKinds] = {};
 
 const char* SentenceFile(Failure what) {
@@ -30,6 +30,9 @@ const char* SentenceFile(Failure what) {
         case Failure::LogNotWritten: return "system\\alerts\\log.wav";
         case Failure::NoWindow: return "system\\alerts\\window.wav";
         case Failure::GameKeptOnClose: return "system\\alerts\\keptonclose.wav";
+        case Failure::PuzzleKeptOnClose: return "system\\alerts\\puzzleonclose.wav";
+        case Failure::PuzzleDamaged: return "system\\alerts\\puzzledamaged.wav";
+        case Failure::InvalidFile: return "sounds\\invfile.wav";
     }
     return "";
 }
@@ -45,6 +48,9 @@ const char* Summary(Failure what) {
         case Failure::LogNotWritten: return "The game log could not be written";
         case Failure::NoWindow: return "The game window cannot be opened";
         case Failure::GameKeptOnClose: return "The game was closed during play; it was saved";
+        case Failure::PuzzleKeptOnClose: return "The game was closed while a puzzle was made; the puzzle was stored";
+        case Failure::PuzzleDamaged: return "This custom puzzle is damaged";
+        case Failure::InvalidFile: return "Invalid file";
     }
     return "";
 }

@@ -56,9 +56,12 @@ bool ResumeSavedGame() {
     return true;
 }
 
-// A close of the window or a signal during play keeps the game as the saved game.
+// A close of the window or a signal during play keeps the game as the saved game, and a
+// puzzle being made as a custom puzzle.
 void KeepOnClose() {
-    if (!SolutionView && common::GameMode != kMaking) KeepGameOnClose();
+    if (SolutionView) return;
+    if (common::GameMode == kMaking) KeepPuzzleOnClose();
+    else KeepGameOnClose();
 }
 
 // A custom puzzle from its file; false when the file cannot be played (the player was told).

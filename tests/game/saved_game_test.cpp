@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "audio/alerts.h"
 #include "book/checks.h"
 #include "fuzz/reader_entries.h"
 #include "game/saved_game.h"
@@ -214,6 +215,9 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
     }
 }
 
+// "Invalid file" comes with the alert tone every other failure has.
+const std::vector<std::string> kInvalidFileTold = {"system\\alerts\\alert.wav", "sounds\\invfile.wav"};
+
 TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     StartGame(3);
     ASSERT_TRUE(SaveGame());
@@ -245,7 +249,9 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
         ScrambleState();
         const uint32_t since = vplat::Clock();
         EXPECT_FALSE(LoadSavedGame());
-        EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
+        EXPECT_EQ(NamesSince(since), kInvalidFileTold);
+        ASSERT_FALSE(vplat::Messages().empty());
+        EXPECT_NE(vplat::Messages().back().text.find("cannot be resumed"), std::string::npos);
         EXPECT_EQ(ReadText(SavedPath()), b);
         // Nothing of the damaged file reached the game.
         EXPECT_EQ(common::GameMode, 1);
@@ -257,8 +263,8 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     fs::remove(SavedPath());
     const uint32_t since = vplat::Clock();
     EXPECT_FALSE(LoadSavedGame());
-    EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
-    EXPECT_TRUE(vplat::Messages().empty());
+    EXPECT_EQ(NamesSince(since), kInvalidFileTold);
+    EXPECT_NE(ReadText(common::ErrorLogPath()).find("Invalid file: "), std::string::npos);
 }
 
 TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {

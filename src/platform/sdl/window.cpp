@@ -228,6 +228,15 @@ bool InitVideo() {
         std::fprintf(stderr, "tavimo: no video: %s\n", SDL_GetError());
         return false;
     }
+    // With no display to reach, SDL falls back to a window nobody sees and no keyboard:
+    // for the player that is no window at all. Asked for by name (tests), it is one.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "tavimo: no display could be reached (only SDL's %s video driver started)\n", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     RegisterShutDown();
     gVideoUp = true;
     return true;
