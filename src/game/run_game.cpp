@@ -79,11 +79,12 @@ void RunGame(YesNoQuestion ask) {
     const bool resume = SavedGameStatus == SavedGameState::ResumeAsked;
     // A resumed game brings its own notes and history (ResumeSavedGame).
     if (!resume) ResetAids();
-    if (common::GameMode == kMaking) {
-        NewBlankPuzzle();
-    } else if (resume) {
+    // The saved game first: it brings its own kind of game.
+    if (resume) {
         if (!ResumeSavedGame()) return;
         resumed = true;
+    } else if (common::GameMode == kMaking) {
+        NewBlankPuzzle();
     } else if (common::GameMode == kCustom) {
         if (!SetUpCustomGame()) return;
     } else if (!SetUpBookGame()) {

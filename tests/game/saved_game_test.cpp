@@ -316,8 +316,9 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
 
     start = vplat::Clock();
-    vplat::Tap(k::Escape, start + 3500);
-    vplat::Tap(k::Escape, start + 9000);  // no to the solution
+    vplat::Tap(k::F5, start + 3500);  // no clock: no frozen time of the game saved
+    vplat::Tap(k::Escape, start + 5000);
+    vplat::Tap(k::Escape, start + 10500);  // no to the solution
     RunGame(menu::AskYesNo);
     SettleKeys();
     EXPECT_EQ(sudoku::BoxSize, 4);
@@ -327,6 +328,8 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     // Untimed: no clock, judged and offered the solution like any untimed game.
     heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\clock.wav"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\untimed.wav"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\minutes.wav"), 0);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\incomplete.wav"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 1);
     common::GameMode = 1;
