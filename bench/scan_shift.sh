@@ -7,7 +7,7 @@
 # the next cell's (the last one to the end of its sound); region beeps fall inside the cell
 # before them, the same with Shift or without.
 #
-#   bench/scan_shift.sh
+#   bench/scan_shift.sh               (REPEATS=3 scans of each kind; medians)
 # Env: TAVIMO_BIN (default build/tavimo), TAVIMO_BUILD (the folder with the recordings).
 set -u
 
@@ -38,7 +38,7 @@ for i in range(0, len(s) // 2 - frame, frame):
     both = s[2 * i:2 * (i + frame)]
     rms.append(math.sqrt(sum(v * v for v in both) / len(both)) if both else 0)
 loud = [r > 32768 * 10 ** (-45 / 20) for r in rms]
-# Sounds: runs of loud frames; a gap under 25 ms belongs to the sound around it.
+# Sounds: runs of loud frames; a gap under 10 ms belongs to the sound around it.
 runs, i = [], 0
 while i < len(loud):
     if loud[i]:
@@ -46,8 +46,8 @@ while i < len(loud):
         while True:
             while j < len(loud) and loud[j]: j += 1
             k = j
-            while k < len(loud) and not loud[k] and k - j < 5: k += 1
-            if k < len(loud) and loud[k] and k - j < 5: j = k
+            while k < len(loud) and not loud[k] and k - j < 2: k += 1
+            if k < len(loud) and loud[k] and k - j < 2: j = k
             else: break
         runs.append((i * 5, j * 5))
         i = j
@@ -57,33 +57,28 @@ with wave.open(beep) as w:
     beep_ms = w.getnframes() * 1000 // w.getframerate()
 # Basic mode opens with "scanning", "row", "one" and a beep: the row starts after the beep,
 # the fourth sound but for words that break in two; the beep is the last sound of its
-# length before a pause of 250 ms.
+# length before a pause of at least 250 ms.
 cells = runs
 if label.startswith("basic"):
     for n, (a, b) in enumerate(runs):
-        if n + 1 < len(runs) and runs[n + 1][0] - b >= 300 and abs((b - a) - beep_ms) < 30:
+        if n + 1 < len(runs) and runs[n + 1][0] - b >= 200 and abs((b - a) - beep_ms) < 30:
             cells = runs[n + 1:]
             break
 want = 11 if label.startswith("basic") else 9  # 9 cells, and 2 region beeps in basic mode
-cells = cells[:want]
-if len(cells) < want:
-    print("%-22s only %d sounds found" % (label, len(cells)))
-    sys.exit()
-if want == 11:  # the region beeps fall into the cell before them
-    starts = [cells[n][0] for n in range(11) if n not in (3, 7)]
-else:
-    starts = [c[0] for c in cells]
-ends = starts[1:] + [cells[-1][1]]
-times = [e - s for s, e in zip(starts, ends)]
-kinds = "G--" "-G-" "--G"
-given = [t for t, k in zip(times, kinds) if k == "G"]
-empty = [t for t, k in zip(times, kinds) if k == "-"]
-print("%-22s cells %s ms; given %.0f ms, empty %.0f ms on average; the row %.2f s"
-      % (label, " ".join("%d" % t for t in times), sum(given) / len(given), sum(empty) / len(empty), sum(times) / 1000))
+# The row: from its first cell to the end of its last. Per cell only when every sound stood
+# apart: on a loaded machine the capture can run two of them together.
+row = (cells[-1][1] - cells[0][0]) if cells else 0
+times = []
+if len(cells) == want:
+    starts = [cells[n][0] for n in range(want) if want == 9 or n not in (3, 7)]
+    ends = starts[1:] + [cells[-1][1]]
+    times = [e - s for s, e in zip(starts, ends)]
+print("%s|%d|%s" % (label, row, " ".join(str(t) for t in times)))
 PY
 }
 
 echo "program $BIN, load $(cut -d' ' -f1-3 /proc/loadavg)"
+REPEATS=${REPEATS:-3}
 start_game "$PROG/tavimo" "$AUDIO" || { echo "no game window"; exit 1; }
 press F12 6         # the logo cut short; the main menu opens
 press Return 6      # start: the custom mode named, the list spells the one puzzle
@@ -92,14 +87,36 @@ listen 6            # the theme's title and loop, the first cell
 press F1 1          # the loop muted: only the scan is heard
 for mode in basic advanced; do
     [ "$mode" = advanced ] && press p 3
-    MARK=$(file_size "$AUDIO")
-    press Delete 9
-    measure "$MARK" "$mode, without Shift"
-    MARK=$(file_size "$AUDIO")
-    xdotool keydown Shift_L
-    press Delete 9
-    xdotool keyup Shift_L
-    measure "$MARK" "$mode, with Shift"
+    for _ in $(seq "$REPEATS"); do
+        MARK=$(file_size "$AUDIO")
+        press Delete 6
+        measure "$MARK" "$mode, without Shift" >>"$WORK/figures"
+        MARK=$(file_size "$AUDIO")
+        xdotool keydown Shift_L
+        press Delete 6
+        xdotool keyup Shift_L
+        measure "$MARK" "$mode, with Shift" >>"$WORK/figures"
+    done
 done
 signal_game TERM
 wait_end 100
+python3 - "$WORK/figures" <<'PY'
+import statistics, sys
+rows, cells = {}, {}
+for line in open(sys.argv[1]):
+    label, row, times = line.rstrip('\n').split('|')
+    rows.setdefault(label, []).append(int(row))
+    if times: cells.setdefault(label, []).append([int(t) for t in times.split()])
+kinds = "G--" "-G-" "--G"
+for label in rows:
+    out = "%-24s the row %.2f s (median of %d)" % (label, statistics.median(rows[label]) / 1000, len(rows[label]))
+    if label in cells:
+        per = [statistics.median(c[x] for c in cells[label]) for x in range(9)]
+        given = [t for t, k in zip(per, kinds) if k == "G"]
+        empty = [t for t, k in zip(per, kinds) if k == "-"]
+        out += "; cells %s ms (median of %d); given %.0f ms, empty %.0f ms on average" % (
+            " ".join("%.0f" % t for t in per), len(cells[label]), sum(given) / 3, sum(empty) / 6)
+    else:
+        out += "; no scan whose cells all stood apart"
+    print(out)
+PY
