@@ -123,7 +123,8 @@ protected:
         const uint32_t end = vplat::Clock();
         std::vector<uint32_t> onsets;
         for (const Heard& h : HeardSince(t))
-            if (h.name.rfind("numbers/", 0) == 0 && (onsets.empty() || onsets.back() != h.time)) onsets.push_back(h.time);
+            if (h.name.rfind("numbers/", 0) == 0 && (onsets.empty() || onsets.back() != h.time))
+                onsets.push_back(h.time);
         onsets.push_back(end);
         std::vector<uint32_t> out;
         for (size_t i = 0; i + 1 < onsets.size(); ++i) out.push_back(onsets[i + 1] - onsets[i]);
