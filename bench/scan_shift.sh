@@ -24,8 +24,8 @@ open(sys.argv[1], 'wb').write(b'\x03\x00' + b''.join(b'\x01\x00' + given.get(n, 
 PY
 printf '[settings]\nPMOD=2\nPADV=False\nPTP=numbers/\n' >"$STORE"
 
-# The cells of the scan heard in the captured sound from byte $1 on: one line of per-cell
-# times in ms, labelled $2.
+# The scan heard in the captured sound from byte $1 on, as "label|row ms|cell ms ...",
+# labelled $2 (no cell times when two sounds ran together in the capture).
 measure() {
     python3 - "$AUDIO" "$1" "$2" "$BUILD/sounds/beep0.wav" <<'PY'
 import array, math, sys, wave
