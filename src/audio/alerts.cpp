@@ -32,6 +32,9 @@ const char* SentenceFile(Failure what) {
         case Failure::NoWindow: return "system\\alerts\\window.wav";
         case Failure::GameKeptOnClose: return "system\\alerts\\keptonclose.wav";
         case Failure::SystemSpeechMissing: return "system\\alerts\\nospeech.wav";
+        case Failure::PuzzleKeptOnClose: return "system\\alerts\\puzzleonclose.wav";
+        case Failure::PuzzleDamaged: return "system\\alerts\\puzzledamaged.wav";
+        case Failure::InvalidFile: return "sounds\\invfile.wav";
     }
     return "";
 }
@@ -48,6 +51,9 @@ const char* Summary(Failure what) {
         case Failure::NoWindow: return "The game window cannot be opened";
         case Failure::GameKeptOnClose: return "The game was closed during play; it was saved";
         case Failure::SystemSpeechMissing: return "The system speech is not available";
+        case Failure::PuzzleKeptOnClose: return "The game was closed while a puzzle was made; the puzzle was stored";
+        case Failure::PuzzleDamaged: return "This custom puzzle is damaged";
+        case Failure::InvalidFile: return "Invalid file";
     }
     return "";
 }

@@ -20,6 +20,9 @@ enum class Failure {
     LogNotWritten,     // "The game log could not be written."
     NoWindow,          // "The game window cannot be opened."
     GameKeptOnClose,   // "The game was closed during play; your game was saved."
+    PuzzleKeptOnClose, // "The game was closed while you made a puzzle; your puzzle was stored."
+    PuzzleDamaged,     // "This custom puzzle is damaged."
+    InvalidFile,       // "Invalid file" (a saved game that cannot be resumed)
     SystemSpeechMissing,  // "The system speech is not available."
 };
 

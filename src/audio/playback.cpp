@@ -93,8 +93,9 @@ void InitSound() {
         if (i + 1 < kTries) Pause(1000);
     }
     const std::string text =
-        "Sound driver error. Please update your sound card drivers and make sure you have at least DirectX "
-        "7.0 installed.  For more information, please refer to the README file in the program folder (" +
+        "Sound driver error. No sound device could be opened: check that a sound card or a sound server is "
+        "there and not held by another program. For more information, please refer to the README file in the "
+        "program folder (" +
         platform::ProgramFolder() + ").\n\n(" + err.description + ")";
     platform::ShowMessage(text, kTitle);
     LogError(text);

@@ -68,27 +68,37 @@ bool RowsComplete(const std::string* cells, int boxSize) { return UnitsComplete(
 bool ColumnsComplete(const std::string* cells, int boxSize) { return UnitsComplete(cells, boxSize, 1); }
 bool BoxesComplete(const std::string* cells, int boxSize) { return UnitsComplete(cells, boxSize, 2); }
 
-std::string LostGameText(const std::string* cells, int boxSize) {
+std::string LostGameText(const std::string* cells, int boxSize, const std::string* puzzle) {
     const int side = boxSize * boxSize;
-    std::string text = "Game Lost on " + DateTimeText(platform::Now()) + "\r\n\r\n";
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const std::string& v = cells[CellIndex(x, y, side)];
-            // An empty string (a set-up that found no puzzle) is an empty cell too.
-            text += (v == "0" || v.empty()) ? std::string("-") : v;
+    auto rows = [side](const std::string* grid) {
+        std::string text;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const std::string& v = grid[CellIndex(x, y, side)];
+                // An empty string (a set-up that found no puzzle) is an empty cell too.
+                text += (v == "0" || v.empty()) ? std::string("-") : v;
+            }
+            text += "\r\n";
         }
-        text += "\r\n";
-    }
+        return text;
+    };
+    // The player's grid first, where the log has always had it; the puzzle below it.
+    std::string text = "Game Lost on " + DateTimeText(platform::Now()) + "\r\n\r\n" + rows(cells);
+    if (puzzle) text += "\r\nThe puzzle:\r\n" + rows(puzzle);
     return text;
 }
 
-bool CheckSolution(const std::string* cells, int boxSize) {
+void WriteLostGame(const std::string* cells, int boxSize, const std::string* puzzle) {
+    WriteLog("lostgame.log", LostGameText(cells, boxSize, puzzle), true);
+}
+
+bool CheckSolution(const std::string* cells, int boxSize, const std::string* puzzle) {
     // All three are evaluated, as the judgement always was.
     const bool columns = ColumnsComplete(cells, boxSize);
     const bool rows = RowsComplete(cells, boxSize);
     const bool boxes = BoxesComplete(cells, boxSize);
     if (columns && rows && boxes) return true;
-    WriteLog("lostgame.log", LostGameText(cells, boxSize), true);
+    WriteLostGame(cells, boxSize, puzzle);
     return false;
 }
 

@@ -13,10 +13,14 @@ bool RowsComplete(const std::string* cells, int boxSize);
 bool ColumnsComplete(const std::string* cells, int boxSize);
 bool BoxesComplete(const std::string* cells, int boxSize);
 // True when every row, column and box holds all the symbols; otherwise writes the grid
-// into "lostgame.log" in the player's folder (PlayerFolder) and returns false.
-bool CheckSolution(const std::string* cells, int boxSize);
-// The lost-game log text for the grid, without the final line end WriteLog adds.
-std::string LostGameText(const std::string* cells, int boxSize);
+// (and the puzzle it started from, when given, in the same form) into "lostgame.log" in
+// the player's folder (PlayerFolder) and returns false.
+bool CheckSolution(const std::string* cells, int boxSize, const std::string* puzzle = nullptr);
+// The lost-game log text for the grid and the puzzle (when given), without the final line
+// end WriteLog adds.
+std::string LostGameText(const std::string* cells, int boxSize, const std::string* puzzle = nullptr);
+// Writes the lost-game log whatever the grid holds (a game lost on time).
+void WriteLostGame(const std::string* cells, int boxSize, const std::string* puzzle);
 
 // Writes text and a final CR LF into fileName in the player's folder, after deleting the
 // old file when replace is true. A failure only shows "Write log info error.".

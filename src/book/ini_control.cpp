@@ -27,7 +27,7 @@ void FileNotFoundMessage(const std::string& file) {
 void SectionNotFoundMessage(const std::string& section, const std::string& caller) {
     common::ReportFailureOnce(common::Failure::BookDamaged,
                               "Section, " + section + ", Not Found. ~(" + caller + ")\r\n" +
-                                  "Verify spelling and capitilization is correct.  Case-sensative.",
+                                  "Check the spelling and the capitalization: the name is case-sensitive.",
                               "Section Not Found.");
 }
 

@@ -63,7 +63,11 @@ void SayTimeLeft(int32_t ms) {
 
 void EndTimedGame() {
     common::PlaySoundNP("sounds\\gameover.wav", 0, true);
-    if (Elapsed >= TimeLimit) return;  // time ran out: the grid is not judged
+    if (Elapsed >= TimeLimit) {
+        // Time ran out: the grid is not judged, but the game is lost, and logged as one.
+        common::WriteLostGame();
+        return;
+    }
     if (common::CheckSolution()) {
         PuzzleComplete = true;
         common::PlaySoundNP("sounds\\complete.wav", 0, true);

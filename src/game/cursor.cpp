@@ -30,6 +30,22 @@ constexpr int32_t kLoopQuietest = -4500;
 constexpr int32_t kLoopLoudestStep = -250;
 const char* const kSymbolCycle = "0123456789ABCDEFG";
 
+// With Shift held a scanned cell is heard for at most this long, and never longer than its
+// own sound, so that every cell goes by faster than when it is heard to its end.
+constexpr int32_t kFastCellMs = 100;       // advanced mode
+constexpr int32_t kFastCellBasicMs = 250;  // basic mode
+
+// Waits while the cell's sound plays, at most ms; a press ends it (and is left waiting).
+void HearCellAtMost(int32_t ms) {
+    const uint32_t t0 = platform::TickCount();
+    while (sd::GetStatus(common::CurrentSound) == sd::kStatusPlaying &&
+           platform::TickCount() - t0 < static_cast<uint32_t>(ms)) {
+        if (common::TypeAhead()) return;
+        platform::WakeBy(t0 + static_cast<uint32_t>(ms));
+        platform::PumpMessages();
+    }
+}
+
 void EdgeSound(int32_t pan) {
     FlashCursorCell();
     PlayFromStart(common::InvalidSound, pan, true);
@@ -74,11 +90,11 @@ void SayCell(int16_t x, int16_t y, bool wait) {
     const std::string& entry = PlayerCells[n];
     if (entry == "0" || given != "0") {
         modPAK::PlayPakSound(common::CurrentTheme + given + ".wav", CellPan(x), wait, 22050, 1);
-        if (fast) common::PauseUnlessPressed(common::AdvancedMode ? 100 : 250);
     } else {
         PlayFromStart(EntryMarker, CellPan(x), false);
         modPAK::PlayPakSound(common::CurrentTheme + entry + ".wav", CellPan(x), wait, 22050, 1);
     }
+    if (fast) HearCellAtMost(common::AdvancedMode ? kFastCellMs : kFastCellBasicMs);
 }
 
 void AnnounceCursor() {
@@ -192,11 +208,15 @@ void HandleGameKeys() {
     if (a.ScanRow) ScanRow(CursorY);
     if (a.SayCoordinates) SayCoordinates();
     if (a.SayRegion) SayRegion();
-    if (a.SayScore) {
+    // A game without a clock has neither time nor score to tell: one word says so, where
+    // zeros (or the figures of an earlier timed game) would mislead.
+    const bool timed = common::GameMode == 1;
+    if ((a.SayScore || a.SayTimeLeft) && !timed) common::Announcement("sounds\\untimed.wav");
+    if (a.SayScore && timed) {
         common::SayNumber(Score);
         common::Announcement("sounds\\points.wav");
     }
-    if (a.SayTimeLeft) SayTimeLeft(TimeLimit - Elapsed);
+    if (a.SayTimeLeft && timed) SayTimeLeft(TimeLimit - Elapsed);
     if (a.ToggleNoteMode) {
         if (SolutionView) PlayFromStart(common::InvalidSound, CellPan(CursorX), false);
         else ToggleNoteMode();

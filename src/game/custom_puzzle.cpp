@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -90,29 +91,46 @@ void NewBlankPuzzle() {
     PlayerCells = puzzler::PuzzleCells;
 }
 
-void SaveCustomPuzzle(bool (*tryAgain)()) {
+namespace {
+
+constexpr const char* kClosedMarker = "puzzle.closed";
+
+// Stores the grid under the first free name of this minute; false with the reason in error.
+bool StorePuzzle(std::string& name, std::string& error) {
     namespace fs = std::filesystem;
     const std::string bytes = PuzzleBytes();
+    const std::string stem = CustomPuzzleName(platform::Now());
+    const fs::path folder = common::PlayerPath(kFolder);
+    // The folder's own failure is the one to name: writing into a folder that is not
+    // there would only say "No such file or directory".
+    std::error_code ec;
+    if (!fs::create_directories(folder, ec) && ec) {
+        error = "the folder " + folder.string() + " cannot be made: " + ec.message();
+        return false;
+    }
+    WriteResult result = WriteResult::Exists;
+    for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
+        name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
+        result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
+    }
+    if (result == WriteResult::Exists) error = "every name of this minute is taken";
+    else if (result == WriteResult::Failed) error = "in " + folder.string() + ": " + error;
+    return result == WriteResult::Written;
+}
+
+}  // namespace
+
+void SaveCustomPuzzle(bool (*tryAgain)()) {
     // A puzzle that cannot be stored stays in memory until it is stored or the player
     // leaves it: nothing the player typed is dropped without their word.
     for (;;) {
-        const std::string stem = CustomPuzzleName(platform::Now());
-        const fs::path folder = common::PlayerPath(kFolder);
-        std::error_code ec;
-        fs::create_directories(folder, ec);
         std::string name, error;
-        WriteResult result = WriteResult::Exists;
-        for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
-            name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
-            result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
-        }
-        if (result == WriteResult::Written) {
+        if (StorePuzzle(name, error)) {
             common::Announcement("system\\savecust.wav");
             common::SpellText(name);
             TellSolutions();
             return;
         }
-        if (result == WriteResult::Exists) error = "every name of this minute is taken";
         common::ReportFailure(common::Failure::PuzzleNotStored,
                               "The custom puzzle could not be saved (" + error + ").", kTitle);
         common::Announcement("system\\alerts\\tryagain.wav");
@@ -120,26 +138,63 @@ void SaveCustomPuzzle(bool (*tryAgain)()) {
     }
 }
 
+bool KeepPuzzleOnClose() {
+    // An untouched grid holds nothing of the player's.
+    bool typed = false;
+    for (size_t n = 1; n < PlayerCells.size(); ++n) typed = typed || (PlayerCells[n] != "0" && !PlayerCells[n].empty());
+    if (!typed) return true;
+    std::string name, error;
+    if (!StorePuzzle(name, error)) {
+        common::LogError("The custom puzzle being made could not be kept at the close (" + error + ")");
+        return false;
+    }
+    // The next main menu tells the player where their puzzle went.
+    std::ofstream(common::PlayerPath(kClosedMarker), std::ios::binary) << name << "\n";
+    return true;
+}
+
+void TellPuzzleKeptOnClose() {
+    const std::string path = common::PlayerPath(kClosedMarker);
+    std::string name;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return;
+        std::getline(in, name);
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    common::ReportFailure(common::Failure::PuzzleKeptOnClose,
+                          "The custom puzzle being made when the program was closed was stored as " + name + ".usp.",
+                          kTitle);
+    if (name.empty()) return;
+    common::Announcement("system\\savecust.wav");
+    if (!common::SoundInterrupted) common::SpellText(name);
+}
+
 bool LoadCustomPuzzle() {
     std::string bytes;
     // The folder the menu listed.
-    ReadFileStart(common::PlayerPath(kFolder) + "/" + CustomPuzzleFile, kMaxFileBytes, bytes);
-    auto refuse = [] {
-        PlayFromStart(common::InvalidSound, 0, false);
+    const std::string path = common::PlayerPath(kFolder) + "/" + CustomPuzzleFile;
+    // Told like every failure: the buzz of a refusal, the sentence, and the details logged.
+    auto refuse = [&path](const std::string& why) {
+        PlayFromStart(common::InvalidSound, 0, true);
+        common::ReportFailure(common::Failure::PuzzleDamaged, path + " cannot be played: " + why + ".", kTitle);
         return false;
     };
-    if (bytes.size() < 2) return refuse();
+    if (!ReadFileStart(path, kMaxFileBytes, bytes)) return refuse("it cannot be read");
+    if (bytes.size() < 2) return refuse("it is too short");
     const auto box = static_cast<int16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8);
-    if (box != 3 && box != 4) return refuse();
+    if (box != 3 && box != 4) return refuse("it has no grid size of 9 by 9 or 16 by 16");
     const int cells = box * box * box * box;
     const std::string symbols = std::string(sudoku::kAllSymbols).substr(0, static_cast<size_t>(box * box));
     std::vector<std::string> puzzle(static_cast<size_t>(cells) + 1);
     size_t pos = 2;
     for (std::string& entry : puzzle) {
-        if (bytes.size() - pos < 3) return refuse();
+        if (bytes.size() - pos < 3) return refuse("it is shorter than its grid needs");
         const unsigned length = static_cast<uint8_t>(bytes[pos]) | static_cast<uint8_t>(bytes[pos + 1]) << 8;
         const char c = bytes[pos + 2];
-        if (length != 1 || (c != '0' && symbols.find(c) == std::string::npos)) return refuse();
+        if (length != 1 || (c != '0' && symbols.find(c) == std::string::npos))
+            return refuse("cell " + std::to_string((pos - 2) / 3) + " holds no symbol of its grid");
         entry.assign(1, c);
         pos += 3;
     }

@@ -17,9 +17,16 @@ void ClearPuzzleCells();
 // gets "-2", "-3", ... before ".usp": a puzzle is never replaced. When it cannot be stored,
 // tryAgain asks the player whether to try once more.
 void SaveCustomPuzzle(bool (*tryAgain)());
+// At a close of the window or a signal while a puzzle is made: a grid with anything typed
+// is stored as a custom puzzle without a word, and its name left for the next main menu.
+// False (logged) when it could not be stored.
+bool KeepPuzzleOnClose();
+// Once after a puzzle was kept at a close: tells the player so and spells its name.
+void TellPuzzleKeptOnClose();
 // Reads the file named by CustomPuzzleFile into PuzzleCells, with the grid size of the file.
 // A file that cannot be read, is short, has another grid size or holds anything but one
-// symbol or "0" per entry gives the invalid sound, changes nothing and returns false.
+// symbol or "0" per entry gives the invalid sound and "This custom puzzle is damaged"
+// (logged with the reason), changes nothing and returns false.
 bool LoadCustomPuzzle();
 
 // The file name, without ".usp", of a puzzle saved at t: "14-12-07P7" for 15:07 on

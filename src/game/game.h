@@ -109,5 +109,8 @@ namespace common {
 bool RowsComplete();
 bool ColumnsComplete();
 bool BoxesComplete();
+// The log names the puzzle (puzzler::PuzzleCells) below the player's grid.
 bool CheckSolution();
+// The lost-game log of the game in play, whatever its grid holds (a game lost on time).
+void WriteLostGame();
 }  // namespace common

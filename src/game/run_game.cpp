@@ -56,9 +56,12 @@ bool ResumeSavedGame() {
     return true;
 }
 
-// A close of the window or a signal during play keeps the game as the saved game.
+// A close of the window or a signal during play keeps the game as the saved game, and a
+// puzzle being made as a custom puzzle.
 void KeepOnClose() {
-    if (!SolutionView && common::GameMode != kMaking) KeepGameOnClose();
+    if (SolutionView) return;
+    if (common::GameMode == kMaking) KeepPuzzleOnClose();
+    else KeepGameOnClose();
 }
 
 // A custom puzzle from its file; false when the file cannot be played (the player was told).
@@ -76,11 +79,12 @@ void RunGame(YesNoQuestion ask) {
     const bool resume = SavedGameStatus == SavedGameState::ResumeAsked;
     // A resumed game brings its own notes and history (ResumeSavedGame).
     if (!resume) ResetAids();
-    if (common::GameMode == kMaking) {
-        NewBlankPuzzle();
-    } else if (resume) {
+    // The saved game first: it brings its own kind of game.
+    if (resume) {
         if (!ResumeSavedGame()) return;
         resumed = true;
+    } else if (common::GameMode == kMaking) {
+        NewBlankPuzzle();
     } else if (common::GameMode == kCustom) {
         if (!SetUpCustomGame()) return;
     } else if (!SetUpBookGame()) {

@@ -134,6 +134,9 @@ struct SavedGame {
     bool noteMode = false;
     std::vector<GridStep> history;
     size_t undoPosition = 0;
+    // The kind of game, from its optional section: 0 a book game, 2 a custom puzzle, 99 a
+    // puzzle being made.
+    uint8_t mode = 0;
 };
 
 // The solving aids follow the theme as one optional section: a tag, the payload's length,
@@ -185,6 +188,18 @@ std::string AidsSection(int32_t key) {
     PutI32(out, static_cast<int32_t>(payload.size()));
     out += payload;
     PutI32(out, static_cast<int32_t>(sum));
+    return out;
+}
+
+// A custom puzzle, or one being made, says so in a section of its own after the aids: a
+// tag and the game mode. Book games write none, so their files stay as they always were,
+// and a reader that knows nothing of it stops before it.
+constexpr int32_t kKindTag = 0x444E494B;  // "KIND"
+
+std::string KindSection() {
+    std::string out;
+    PutI32(out, kKindTag);
+    out += static_cast<char>(common::GameMode);
     return out;
 }
 
@@ -334,18 +349,26 @@ bool Decode(Reader& in, SavedGame& game) {
         std::none_of(std::begin(common::ThemeList), std::end(common::ThemeList),
                      [&](const std::string& theme) { return !theme.empty() && theme == game.theme; }))
         return false;
-    // Notes and history are a bonus: the game resumes without them when they are damaged.
-    if (in.pos < in.bytes.size() && !DecodeAids(in, static_cast<int32_t>(key), game)) {
+    // The optional sections. Notes and history are a bonus: the game resumes without them
+    // when they are damaged.
+    int32_t tag;
+    Reader peek = in;
+    if (peek.I32(tag) && tag == kAidsTag && !DecodeAids(in, static_cast<int32_t>(key), game)) {
         game.notes.clear();
         game.history.clear();
         game.noteMode = false;
         game.undoPosition = 0;
+        return true;  // where the damage ends is unknown: nothing after it is read
     }
+    uint8_t mode;
+    if (in.I32(tag) && tag == kKindTag && in.U8(mode) && (mode == 2 || mode == 99)) game.mode = mode;
     return true;
 }
 
-void Unreadable() {
-    common::Announcement("sounds\\invfile.wav");
+// Told like every failure: the alert, "Invalid file", and the details logged.
+void Unreadable(const std::string& why) {
+    common::ReportFailure(common::Failure::InvalidFile,
+                          common::PlayerPath(kFileName) + " cannot be resumed: " + why + ".", kTitle);
 }
 
 }  // namespace
@@ -413,6 +436,7 @@ bool WriteSavedGame(std::string& error) {
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
     // Without notes or history the file is exactly what earlier versions wrote.
     if (AidsInUse()) out += AidsSection(key);
+    if (common::GameMode == 2 || common::GameMode == 99) out += KindSection();
 
     return WriteWholeFile(common::PlayerPath(kFileName), out, true, error) == WriteResult::Written;
 }
@@ -453,19 +477,19 @@ void RemoveSavedGame() {
 
 bool LoadSavedGame() {
     if (!common::FileExists(kFileName, common::PlayerFolder(kFileName))) {
-        Unreadable();
+        Unreadable("there is no such file");
         return false;
     }
     const std::string path = common::PlayerPath(kFileName);
     std::string bytes;
     if (!ReadFileStart(path, kMaxFileBytes, bytes)) {
-        Unreadable();
+        Unreadable("it cannot be read");
         return false;
     }
     Reader in{bytes};
     int32_t signature;
     if (!in.I32(signature)) {
-        Unreadable();
+        Unreadable("it is too short");
         return false;
     }
     if (signature != SaveKeyBase) {
@@ -475,7 +499,7 @@ bool LoadSavedGame() {
     }
     SavedGame game;
     if (!Decode(in, game)) {
-        Unreadable();
+        Unreadable("it is damaged");
         return false;
     }
 
@@ -486,7 +510,9 @@ bool LoadSavedGame() {
     puzzler::PuzzleCells = std::move(game.puzzle);
     PlayerCells = std::move(game.player);
     common::CurrentTheme = game.theme;
-    common::GameMode = 0;
+    // A custom puzzle resumes as one (it has no solution to hear), a puzzle being made goes
+    // on being made; every other game resumes untimed.
+    common::GameMode = game.mode;
     CellNotes = game.notes;
     CellNotes.resize(static_cast<size_t>(game.cells) + 1, 0);
     NoteMode = game.noteMode;

@@ -29,6 +29,13 @@ void RegionBeep(int32_t pan) {
     PlayFromStart(common::Beeps[1], pan, true);
 }
 
+// The pause before each cell: shorter while Shift hurries the scan (SayCell then shortens
+// the cell itself). True when a key ended it.
+bool BeforeCell() {
+    constexpr int32_t kGapMs = 100, kFastGapMs = 40;
+    return common::PauseUnlessPressed(ShiftHeld() ? kFastGapMs : kGapMs);
+}
+
 }  // namespace
 
 void ScanColumn(int16_t x) {
@@ -36,7 +43,7 @@ void ScanColumn(int16_t x) {
     int16_t last = RegionOf(x, 0);
     for (int16_t i = 0; i < sudoku::GridSide; ++i) {
         // A key ends the scan; the play loop then acts on it.
-        if (common::PauseUnlessPressed(100)) return;
+        if (BeforeCell()) return;
         if (RegionOf(x, i) != last && !common::AdvancedMode) {
             RegionBeep(CellPan(x));
             last = RegionOf(x, i);
@@ -50,7 +57,7 @@ void ScanRow(int16_t y) {
     ScanIntroduction("sounds\\row.wav", y + 1);
     int16_t last = RegionOf(0, y);
     for (int16_t i = 0; i < sudoku::GridSide; ++i) {
-        if (common::PauseUnlessPressed(100)) return;
+        if (BeforeCell()) return;
         if (RegionOf(i, y) != last && !common::AdvancedMode) {
             // Between the cell left and the cell entered.
             RegionBeep(CellPan(i) - 250);
@@ -69,7 +76,7 @@ void ScanRegion(int16_t r) {
     for (int16_t y = y0; y < y0 + b; ++y) {
         if (common::PauseUnlessPressed(250)) return;
         for (int16_t x = x0; x < x0 + b; ++x) {
-            if (common::PauseUnlessPressed(100)) return;
+            if (BeforeCell()) return;
             SayCell(x, y, true);
         }
         if (!common::AdvancedMode) {
@@ -83,7 +90,8 @@ void ScanRegion(int16_t r) {
 void SayCoordinates() {
     if (!common::AdvancedMode) common::PlaySoundNP("sounds\\coords.wav", 0, true);
     common::SayNumber(CursorX + 1);
-    PlayCentredFromStart(common::Beeps[0], false);
+    // Waited for: the row number comes after the beep, not on top of it.
+    PlayCentredFromStart(common::Beeps[0], true);
     common::SayNumber(CursorY + 1);
 }
 

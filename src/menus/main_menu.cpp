@@ -11,6 +11,7 @@
 #include "audio/voice.h"
 #include "book/checks.h"
 #include "engine/sudoku.h"
+#include "game/custom_puzzle.h"
 #include "game/game.h"
 #include "game/saved_game.h"
 #include "input/keyboard.h"
@@ -93,6 +94,7 @@ MainMenuRequest MainMenu() {
     if (mainGame::TakeClosedMarker())
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");
+    mainGame::TellPuzzleKeptOnClose();
 
     MainMenuRequest request = MainMenuRequest::Play;
     bool stay = true;

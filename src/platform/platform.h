@@ -29,7 +29,7 @@ void ShowMainWindow();
 // event, a wake-up from the mixer (a sound ended), the tick asked for with WakeBy since the
 // last pump, or at the latest kLongestSleep ms. The virtual backend instead advances its
 // clock by 1 ms, applies the scripted keys that came due and lets the mixer play that
-// millisecond. A close request from the window manager (or SIGTERM) ends the program.
+// millisecond. A close request from the window manager (or SIGTERM, SIGHUP) ends the program.
 void PumpMessages();
 // The next PumpMessages returns by this tick (the earliest of several asks wins).
 void WakeBy(uint32_t tick);
@@ -76,8 +76,9 @@ void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 // Ends the process (the virtual backend throws vplat::ProgramEnded instead).
 [[noreturn]] void EndProgram(int code);
-// Called once when the window is closed or the program is asked to end (SIGTERM, Ctrl+C),
-// before it ends: the game keeps what the player would lose. Null for none.
+// Called once when the window is closed or the program is asked to end (SIGTERM, Ctrl+C,
+// the terminal closed), before it ends: the game keeps what the player would lose.
+// Null for none.
 using CloseHook = void (*)();
 void SetCloseHook(CloseHook hook);
 LocalTime Now();

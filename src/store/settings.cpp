@@ -196,8 +196,9 @@ void LoadSettings() {
     ReadLines(SettingsPath(), lines);
     // Each value falls back to its default when missing or not in the form we write.
     HighScore = 0;
+    // No game scores below zero: a negative high score is no score of ours.
     if (auto v = Lookup(lines, "PHS"))
-        if (auto n = ParseInteger(*v, INT32_MIN, INT32_MAX)) HighScore = static_cast<int32_t>(*n);
+        if (auto n = ParseInteger(*v, 0, INT32_MAX)) HighScore = static_cast<int32_t>(*n);
     AdvancedMode = false;
     if (auto v = Lookup(lines, "PADV"))
         if (auto b = ParseBoolean(*v)) AdvancedMode = *b;

@@ -163,7 +163,8 @@ TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
 TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {
     const StoredValue cases[] = {
         {"PHS", "abc", false},        {"PHS", "12x", false},     {"PHS", "", false},
-        {"PHS", "2147483648", false}, {"PHS", "-7", true},       {"PHS", "99999999999999999999", false},
+        {"PHS", "2147483648", false}, {"PHS", "-7", false},      {"PHS", "99999999999999999999", false},
+        {"PHS", "-5", false},         {"PHS", "0", true},        {"PHS", "+8", true},
         {"PADV", "maybe", false},     {"PADV", "0", true},       {"PADV", "false", true},
         {"PADV", "-1", true},         {"PDIFL", "7", false},     {"PDIFL", "256", false},
         {"PDIFL", "-1", false},       {"PDIFL", "two", false},   {"PDIFL", "0", true},

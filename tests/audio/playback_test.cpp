@@ -264,11 +264,9 @@ TEST_F(PlaybackTest, InitDevicesWithoutSoundReportsAndEnds) {
     EXPECT_THROW(common::InitDevices(), vplat::ProgramEnded);
     ASSERT_EQ(vplat::Messages().size(), 1u);
     const std::string& text = vplat::Messages()[0].text;
-    EXPECT_EQ(text.rfind("Sound driver error. Please update your sound card drivers and make sure you have at "
-                         "least DirectX 7.0 installed.  For more information, please refer to ",
-                         0),
-              0u)
-        << text;
+    EXPECT_EQ(text.rfind("Sound driver error. No sound device could be opened", 0), 0u) << text;
+    // Nothing of another system's sound layer, and no misspellings, in what the player reads.
+    EXPECT_EQ(text.find("DirectX"), std::string::npos) << text;
     EXPECT_NE(text.find("README"), std::string::npos);
     EXPECT_NE(text.find(Folder().string()), std::string::npos);
 

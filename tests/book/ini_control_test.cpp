@@ -13,7 +13,7 @@ namespace {
 using booktest::TempFolder;
 
 const std::string kSectionNote =
-    "\r\nVerify spelling and capitilization is correct.  Case-sensative.";
+    "\r\nCheck the spelling and the capitalization: the name is case-sensitive.";
 
 // Lines of the fixture book; joined with CR LF or with LF alone.
 const std::vector<std::string> kFixtureLines = {

@@ -192,7 +192,7 @@ TEST_F(PuzzlerTest, ScrambleKeepsCompleteGridsValid) {
 
 TEST_F(PuzzlerTest, MissingBookSectionOrPuzzlesGiveTheirMessages) {
     const std::string sectionNote =
-        "\r\nVerify spelling and capitilization is correct.  Case-sensative.";
+        "\r\nCheck the spelling and the capitalization: the name is case-sensitive.";
     struct Case {
         const char* name;
         const char* book;  // nullptr: no book file

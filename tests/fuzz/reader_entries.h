@@ -144,7 +144,9 @@ inline Result SavedGameInput(const std::string& folder, const uint8_t* data, siz
         case Outcome::Loaded: {
             if (!kept) r.fault = "a loaded file was changed or deleted before its game ended";
             else if (size < 4 || first != mainGame::SaveKeyBase) r.fault = "loaded without the key";
-            else if (common::GameMode != 0) r.fault = "a resumed game is not untimed";
+            // Untimed, unless the file says it was a custom puzzle or one being made.
+            else if (common::GameMode != 0 && common::GameMode != 2 && common::GameMode != 99)
+                r.fault = "a resumed game is not untimed, custom or being made";
             else if (std::string g = detail::GeometryFault(); !g.empty()) r.fault = g;
             else if (std::string p = detail::CellsFault(puzzler::PuzzleCells, "the puzzle"); !p.empty()) r.fault = p;
             else if (std::string q = detail::CellsFault(mainGame::PlayerCells, "the player's grid"); !q.empty()) r.fault = q;

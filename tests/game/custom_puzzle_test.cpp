@@ -225,7 +225,11 @@ TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft
     vplat::Tap(k::Enter, since + 13000);
     SaveCustomPuzzle(menu::AskYesNo);
     ASSERT_FALSE(vplat::Messages().empty());
-    EXPECT_NE(vplat::Messages().back().text.find("could not be saved"), std::string::npos);
+    const std::string& text = vplat::Messages().back().text;
+    EXPECT_NE(text.find("could not be saved"), std::string::npos);
+    // The folder's own trouble is named, not the file's "No such file or directory".
+    EXPECT_NE(text.find((PlayerDir() / "puzzles").string() + " cannot be made"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
     EXPECT_EQ(SpelledSince(since), "");
     EXPECT_EQ(ReadText(PlayerDir() / "puzzles"), "not a folder");
     const std::vector<std::string> heard = NamesSince(since);
@@ -258,11 +262,12 @@ TEST_F(CustomPuzzleTest, APuzzleIsPlayedWithItsSymbolsAsGivensAtItsOwnSize) {
     EXPECT_TRUE(fs::exists(common::SettingsPath()));
 }
 
-TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
+TEST_F(CustomPuzzleTest, DamagedFilesAreToldAndLoggedAndChangeNothing) {
     const std::string good = UspBytes(3, ThirdEmpty(3));
     const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
         {"empty", [](std::string& b) { b.clear(); }},
         {"box size only", [](std::string& b) { b.resize(2); }},
+        {"cut to 200 bytes", [](std::string& b) { b.resize(200); }},
         {"one entry short", [](std::string& b) { b.resize(b.size() - 3); }},
         {"last byte missing", [](std::string& b) { b.resize(b.size() - 1); }},
         {"box size 5", [](std::string& b) { b[0] = 5; }},
@@ -272,7 +277,13 @@ TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
         {"entry length 257", [](std::string& b) { b[2 + 3 * 5 + 1] = 1; }},
         {"not a symbol", [](std::string& b) { b[2 + 3 * 5 + 2] = 'x'; }},
         {"a 16x16 symbol in a 9x9 grid", [](std::string& b) { b[2 + 3 * 5 + 2] = 'A'; }},
+        {"248 bytes of noise", [](std::string& b) {
+             for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 151 + 7) % 251);
+         }},
     };
+    // The buzz of a refusal, then the alert and the sentence, as every failure is told.
+    const std::vector<std::string> told = {"sounds\\invalid.wav", "system\\alerts\\alert.wav",
+                                           "system\\alerts\\puzzledamaged.wav"};
     for (const auto& [label, damage] : cases) {
         SCOPED_TRACE(label);
         std::string b = good;
@@ -284,24 +295,67 @@ TEST_F(CustomPuzzleTest, DamagedFilesGiveTheInvalidSoundAndChangeNothing) {
         CustomPuzzleFile = "bad.usp";
         Pump(1);  // apart from the case before
         const uint32_t since = vplat::Clock();
+        const size_t messages = vplat::Messages().size();
         EXPECT_FALSE(LoadCustomPuzzle());
-        EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invalid.wav"});
+        EXPECT_EQ(NamesSince(since), told);
+        ASSERT_EQ(vplat::Messages().size(), messages + 1) << "the details go to stderr";
+        EXPECT_NE(vplat::Messages().back().text.find("bad.usp cannot be played"), std::string::npos);
         EXPECT_EQ(sudoku::BoxSize, 4);
         EXPECT_EQ(sudoku::CellCount, 256);
         EXPECT_EQ(puzzler::PuzzleCells, std::vector<std::string>(257, "7"));
         EXPECT_EQ(ReadText(PlayerDir() / "puzzles/bad.usp"), b);
     }
+    const std::string log = ReadText(common::ErrorLogPath());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases))) << log;
+    EXPECT_NE(log.find("This custom puzzle is damaged: "), std::string::npos);
 
-    // From the main menu's choice to RunGame: back at once, nothing played or written; the
-    // same for a file that went away after it was chosen.
+    // From the main menu's choice to RunGame: back after the message, nothing played or
+    // written; the same for a file that went away after it was chosen.
     for (const char* file : {"bad.usp", "gone.usp"}) {
         Pump(1);
         common::GameMode = 2;
         CustomPuzzleFile = file;
         RunWith({});
-        EXPECT_EQ(NamesSince(start_), std::vector<std::string>{"sounds\\invalid.wav"}) << file;
+        EXPECT_EQ(NamesSince(start_), told) << file;
         EXPECT_FALSE(fs::exists(common::SettingsPath()));
     }
+}
+
+TEST_F(CustomPuzzleTest, ClosingWhileMakingStoresThePuzzleAndTheNextMainMenuSpellsIt) {
+    common::GameMode = 99;
+    sudoku::BoxSize = 3;
+    // 5, 6 and 7 down the first column, then the window is closed.
+    start_ = vplat::Clock();
+    uint32_t at = start_ + 3500;
+    for (uint8_t key : {k::D5, k::Down, k::D6, k::Down, k::D7}) vplat::Tap(key, at += 400);
+    vplat::CloseWindowAt(at + 1000);
+    EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
+    ASSERT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles/14-12-07P7.usp"), UspBytes(3, "567" + std::string(78, '0')));
+    EXPECT_FALSE(fs::exists(PlayerDir() / "saved.sds")) << "kept as the puzzle, not as a game";
+    EXPECT_EQ(Count(NamesSince(start_), "system\\savecust.wav"), 0u) << "nothing is said while closing";
+
+    // The next start: told once, with the name spelled.
+    platform::SetCloseHook(nullptr);
+    vplat::CloseWindowAt(vplat::Clock() + 30u * 60u * 1000u);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const uint32_t menu = vplat::Clock();
+        vplat::Tap(k::Escape, menu + 15000);
+        EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+        SettleKeys();
+        const std::vector<std::string> heard = NamesSince(menu);
+        EXPECT_EQ(Count(heard, "system\\alerts\\puzzleonclose.wav"), run == 0 ? 1u : 0u);
+        EXPECT_EQ(SpelledSince(menu), run == 0 ? "14-12-07P7" : "");
+    }
+    EXPECT_NE(ReadText(common::ErrorLogPath()).find("stored as 14-12-07P7.usp"), std::string::npos);
+
+    // A grid left untouched holds nothing of the player's: no file.
+    fs::remove_all(PlayerDir() / "puzzles");
+    common::GameMode = 99;
+    vplat::CloseWindowAt(vplat::Clock() + 5000);
+    EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
+    EXPECT_EQ(PuzzleFiles(), std::vector<std::string>{});
 }
 
 TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
@@ -325,10 +379,49 @@ TEST_F(CustomPuzzleTest, F7WhileMakingWritesTheSavedGameAndThePuzzle) {
     EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 0u);
     EXPECT_EQ(SavedGameStatus, SavedGameState::None);
 
-    // The saved game has the entry and no givens.
-    ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(PlayerCells[2], "7");
+    // The saved game has the entry and no givens, and resumes as a puzzle being made:
+    // Escape then stores it once more, with what was typed since.
+    SavedGameStatus = SavedGameState::ResumeAsked;
+    common::GameMode = 0;
+    vplat::SetNow({2007, 12, 14, 15, 9, 0, 0});
+    RunWith({{3500, k::Down}, {4500, k::D8}, {6000, k::Escape}});
+    EXPECT_EQ(common::GameMode, 99);
     EXPECT_EQ(std::count(puzzler::PuzzleCells.begin(), puzzler::PuzzleCells.end(), "0"), 82);
+    EXPECT_EQ(PuzzleFiles(), (std::vector<std::string>{"14-12-07P7.usp", "14-12-07P9.usp"}));
+    cells[1] = '8';
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles/14-12-07P9.usp"), UspBytes(3, cells));
+    EXPECT_EQ(Count(NamesSince(start_), "sounds\\gameover.wav"), 0u);
+    EXPECT_FALSE(fs::exists(PlayerDir() / "saved.sds")) << "the resumed game has ended";
+}
+
+TEST_F(CustomPuzzleTest, AResumedCustomPuzzleStaysOneAndOffersNoSolution) {
+    WritePlayerFile("puzzles/mine.usp", UspBytes(3, ThirdEmpty(3)));
+    common::GameMode = 2;
+    CustomPuzzleFile = "mine.usp";
+    sudoku::BoxSize = 3;
+    // Cell 3, in the third row, is empty.
+    RunWith({{3500, k::Down}, {4000, k::Down}, {5000, k::D5}, {6500, k::F7}});
+    ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds"));
+    const std::string file = ReadText(PlayerDir() / "saved.sds");
+    EXPECT_EQ(file.substr(file.size() - 5, 4), "KIND") << "the kind follows the parts earlier versions read";
+    EXPECT_EQ(file.back(), '\x02');
+
+    common::GameMode = 0;
+    SavedGameStatus = SavedGameState::ResumeAsked;
+    RunWith({{3500, k::Escape}});
+    EXPECT_EQ(common::GameMode, 2);
+    const std::vector<std::string> heard = NamesSince(start_);
+    EXPECT_EQ(Count(heard, "sounds\\gameover.wav"), 1u);
+    EXPECT_EQ(Count(heard, "sounds\\incomplete.wav"), 1u);
+    EXPECT_EQ(Count(heard, "sounds\\sollution.wav"), 0u) << "a custom puzzle has no solution to hear";
+    EXPECT_EQ(Count(heard, "system\\menu\\yesno\\title.wav"), 0u);
+    EXPECT_EQ(PlayerCells[3], "5") << "the entry came back";
+
+    // A book game's saved file carries no kind: it is what earlier versions wrote.
+    WriteBook({{"3Easy", {HoledBookText(3, 2)}}});
+    common::GameMode = 0;
+    RunWith({{3500, k::F7}});
+    EXPECT_EQ(ReadText(PlayerDir() / "saved.sds").size(), 715u);
 }
 
 // The committed fuzz corpus, replayed: every input passes the reader's checks, and the

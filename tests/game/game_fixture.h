@@ -135,12 +135,12 @@ protected:
         WriteFile("sounds/beep2.wav", Wav(kBeepMs));
         WriteFile("sounds/invalid.wav", Wav(kInvalidMs));
         for (const char* f : {"alert", "notsaved", "notstored", "tryagain", "settings", "sounds", "book", "notsavedgame", "log",
-                              "window", "keptonclose"})
+                              "window", "keptonclose", "puzzleonclose", "puzzledamaged"})
             WriteFile(std::string("system/alerts/") + f + ".wav", Wav(kBeepMs));
         for (const char* w : {"basic", "advanced", "points", "sollution", "scanning", "column", "row",
                               "region", "slidedown", "coords", "minute", "minutes", "second", "seconds",
                               "gameover", "complete", "incomplete", "yfsw", "nhs", "bell", "clock",
-                              "chime", "saved", "invfile", "notecue", "notemode", "symbolmode", "added",
+                              "chime", "saved", "invfile", "untimed", "notecue", "notemode", "symbolmode", "added",
                               "removed", "notes", "nonotes", "noundo", "noredo", "emptycells", "hint/lastsymbol",
                               "hint/onlyregion", "hint/onlycolumn", "hint/onlyrow", "hint/lockedbox",
                               "hint/lockedline", "hint/subset", "hint/square", "hint/pair", "hint/forced",

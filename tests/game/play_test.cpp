@@ -83,9 +83,9 @@ TEST_F(PlayTest, EveryKeyOfThePlayTableOnce) {
          {}},
         {"Insert", 4, 4, 0, k::Insert, {w + "region.wav@0", n + "5.wav@0"}, false, 4, 4, {}},
         {"U", 8, 0, 0, k::U, {w + "region.wav@0", n + "3.wav@0"}, false, 8, 0, {}},
-        {"F6", 4, 4, 0, k::F6, {n + "zero.wav@0", w + "points.wav@0"}, false, 4, 4, {}},
-        {"F5", 4, 4, 0, k::F5, {n + "zero.wav@0", w + "minutes.wav@0", n + "zero.wav@0", w + "seconds.wav@0"},
-         false, 4, 4, {}},
+        // An untimed game has no time or score: one word, not zeros.
+        {"F6", 4, 4, 0, k::F6, {w + "untimed.wav@0"}, false, 4, 4, {}},
+        {"F5", 4, 4, 0, k::F5, {w + "untimed.wav@0"}, false, 4, 4, {}},
     };
     for (const KeyCase& c : cases) {
         StartGrid(3, Checkered(3));

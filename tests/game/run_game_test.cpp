@@ -157,7 +157,16 @@ TEST_F(RunGameTest, TimedGameThatRunsOutRingsThenAsksWithoutJudging) {
                                        "system\\menu\\yesno\\item0.wav"};
     EXPECT_EQ(std::vector<std::string>(heard.end() - 6, heard.end()), end);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\incomplete.wav"), 0);
-    EXPECT_FALSE(LogWritten());
+    // Not judged, but lost: logged with the grid and, below it, the puzzle (nothing was
+    // typed, so the two agree).
+    ASSERT_TRUE(LogWritten());
+    const std::string log = ReadText(PlayerDir() / "lostgame.log");
+    EXPECT_EQ(log.rfind("Game Lost on ", 0), 0u);
+    const size_t grid = log.find("\r\n\r\n") + 4, below = log.find("\r\n\r\nThe puzzle:\r\n");
+    ASSERT_NE(below, std::string::npos) << log;
+    EXPECT_EQ(log.substr(grid, 9 * 11), log.substr(below + 17, 9 * 11));
+    const std::string rows = log.substr(grid, 9 * 11);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '-'), 27) << "every third cell of the book's puzzle is empty";
     EXPECT_GT(Elapsed, TimeLimit);
     EXPECT_EQ(Score, 0);
     EXPECT_EQ(sound_device::GetStatus(ClockSound), 0);
@@ -165,6 +174,23 @@ TEST_F(RunGameTest, TimedGameThatRunsOutRingsThenAsksWithoutJudging) {
     const auto clock = std::find_if(h.begin(), h.end(), [](const Heard& x) { return x.name == "sounds\\clock.wav"; });
     ASSERT_NE(clock, h.end());
     EXPECT_TRUE(clock->looping);
+}
+
+TEST_F(RunGameTest, WithoutAClockF5AndF6SayOneWord) {
+    // Untimed, and (after a timed game has run) making a puzzle: one word, no zeros and
+    // no leftover figures of the timed game.
+    TimeLimit = 600000;
+    Elapsed = 123000;
+    for (uint8_t mode : {0, 99}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        common::GameMode = mode;
+        RunWith({{3500, k::F5}, {5000, k::F6}, {6500, k::Escape}, {10000, k::Escape}});
+        const std::vector<std::string> heard = Summary(false);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\untimed.wav"), 2);
+        for (const char* figure : {"sounds\\minutes.wav", "sounds\\seconds.wav", "sounds\\points.wav",
+                                   "sounds\\numbers\\zero.wav"})
+            EXPECT_EQ(std::count(heard.begin(), heard.end(), figure), 0) << figure;
+    }
 }
 
 TEST_F(RunGameTest, TimedGameSolvedInTimeScoresAndKeepsTheBestScore) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "audio/alerts.h"
 #include "book/checks.h"
 #include "fuzz/reader_entries.h"
 #include "game/saved_game.h"
@@ -214,6 +215,9 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
     }
 }
 
+// "Invalid file" comes with the alert tone every other failure has.
+const std::vector<std::string> kInvalidFileTold = {"system\\alerts\\alert.wav", "sounds\\invfile.wav"};
+
 TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     StartGame(3);
     ASSERT_TRUE(SaveGame());
@@ -245,7 +249,9 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
         ScrambleState();
         const uint32_t since = vplat::Clock();
         EXPECT_FALSE(LoadSavedGame());
-        EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
+        EXPECT_EQ(NamesSince(since), kInvalidFileTold);
+        ASSERT_FALSE(vplat::Messages().empty());
+        EXPECT_NE(vplat::Messages().back().text.find("cannot be resumed"), std::string::npos);
         EXPECT_EQ(ReadText(SavedPath()), b);
         // Nothing of the damaged file reached the game.
         EXPECT_EQ(common::GameMode, 1);
@@ -257,8 +263,8 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     fs::remove(SavedPath());
     const uint32_t since = vplat::Clock();
     EXPECT_FALSE(LoadSavedGame());
-    EXPECT_EQ(NamesSince(since), std::vector<std::string>{"sounds\\invfile.wav"});
-    EXPECT_TRUE(vplat::Messages().empty());
+    EXPECT_EQ(NamesSince(since), kInvalidFileTold);
+    EXPECT_NE(ReadText(common::ErrorLogPath()).find("Invalid file: "), std::string::npos);
 }
 
 TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
@@ -310,8 +316,9 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     EXPECT_EQ(common::GameMode, 1);  // the stored mode, until the resumed game says otherwise
 
     start = vplat::Clock();
-    vplat::Tap(k::Escape, start + 3500);
-    vplat::Tap(k::Escape, start + 9000);  // no to the solution
+    vplat::Tap(k::F5, start + 3500);  // no clock: no frozen time of the game saved
+    vplat::Tap(k::Escape, start + 5000);
+    vplat::Tap(k::Escape, start + 10500);  // no to the solution
     RunGame(menu::AskYesNo);
     SettleKeys();
     EXPECT_EQ(sudoku::BoxSize, 4);
@@ -321,6 +328,8 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     // Untimed: no clock, judged and offered the solution like any untimed game.
     heard = NamesSince(start);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\clock.wav"), 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\untimed.wav"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\minutes.wav"), 0);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\incomplete.wav"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 1);
     common::GameMode = 1;

@@ -87,40 +87,86 @@ TEST_F(ScanTest, AdvancedModeStartsAtOnceWithoutBeepsOrSlides) {
     EXPECT_EQ(Run([] { ScanRegion(1); }).size(), 9u);
 }
 
-TEST_F(ScanTest, ShiftSpeedsTheScanUp) {
-    common::AdvancedMode = true;
-    uint32_t normal = 0, fast = 0, entries = 0, basicFast = 0;
-    Run([] { ScanColumn(0); }, &normal);
-    vplat::SetKey(k::LeftShift, true);
-    common::PollKeyboard();
-    Run([] { ScanColumn(0); }, &fast);
-    // Nine cells: 100 ms before each and 100 ms after each in place of its length.
-    EXPECT_EQ(fast, 1800u);
-    EXPECT_NEAR(normal, 9 * (100 + kCellMs), 10);
-    // After a player's entry no pause follows at all.
-    for (int y = 0; y < 9; ++y) PlayerCells[CellIndex(0, y)] = "4";
-    Run([] { ScanColumn(0); }, &entries);
-    EXPECT_EQ(entries, 900u);
-    // Basic mode pauses 250 ms after each cell.
-    common::AdvancedMode = false;
-    for (int y = 0; y < 9; ++y) PlayerCells[CellIndex(0, y)] = "0";
-    vplat::SetKey(k::RightShift, true);
-    vplat::SetKey(k::LeftShift, false);
-    common::PollKeyboard();
-    const std::vector<std::string> heard = Run([] { ScanColumn(0); }, &basicFast);
-    EXPECT_EQ(heard.size(), 4u + 9u + 2u);
-    const uint32_t expected = 2 * kWordMs + kNumberMs + kBeepMs + 250 + 9 * (100 + 250) + 2 * (kBeepMs + 250);
-    EXPECT_NEAR(basicFast, expected, 30);
+// A theme whose empty-cell sound is short and whose symbols are long, as the real ones are.
+class ShiftScanTest : public ScanTest {
+protected:
+    static constexpr int kEmptyMs = 50, kSymbolMs = 400;
+
+    void SetUp() override {
+        ScanTest::SetUp();
+        const auto src = Folder() / "paksrc-shift";
+        for (char c : std::string("0123456789ABCDEFG")) {
+            const auto path = src / "numbers" / (std::string(1, c) + ".wav");
+            std::filesystem::create_directories(path.parent_path());
+            const std::string wav = Wav(c == '0' ? kEmptyMs : kSymbolMs);
+            std::ofstream(path, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));
+        }
+        std::vector<uint8_t> pak;
+        std::string error;
+        ASSERT_TRUE(pakfmt::PackFolder(src, pak, error)) << error;
+        WriteFile("themes.des", std::string(pak.begin(), pak.end()));
+        ASSERT_TRUE(modPAK::OpenPak("themes.des"));
+        StartGrid(3, std::string(81, '0'));
+        // The top row: givens in columns 0, 4 and 8, the player's entries in 1 and 5.
+        for (int x : {0, 4, 8}) puzzler::PuzzleCells[CellIndex(x, 0)] = PlayerCells[CellIndex(x, 0)] = "5";
+        for (int x : {1, 5}) PlayerCells[CellIndex(x, 0)] = "4";
+    }
+
+    // How long each cell of the top row's scan lasts: from its sound to the next cell's, the
+    // last one to the end of the scan (region beeps fall inside, the same either way).
+    std::vector<uint32_t> CellTimes(bool shift) {
+        vplat::SetKey(k::LeftShift, shift);
+        common::PollKeyboard();
+        platform::PumpMessages();
+        const uint32_t t = vplat::Clock();
+        ScanRow(0);
+        const uint32_t end = vplat::Clock();
+        std::vector<uint32_t> onsets;
+        for (const Heard& h : HeardSince(t))
+            if (h.name.rfind("numbers/", 0) == 0 && (onsets.empty() || onsets.back() != h.time))
+                onsets.push_back(h.time);
+        onsets.push_back(end);
+        std::vector<uint32_t> out;
+        for (size_t i = 0; i + 1 < onsets.size(); ++i) out.push_back(onsets[i + 1] - onsets[i]);
+        vplat::SetKey(k::LeftShift, false);
+        common::PollKeyboard();
+        return out;
+    }
+};
+
+TEST_F(ShiftScanTest, EveryCellGoesFasterWithShiftThanWithout) {
+    for (bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced" : "basic");
+        common::AdvancedMode = advanced;
+        const std::vector<uint32_t> normal = CellTimes(false), fast = CellTimes(true);
+        ASSERT_EQ(normal.size(), 9u);
+        ASSERT_EQ(fast.size(), 9u);
+        uint32_t normalAll = 0, fastAll = 0;
+        for (size_t x = 0; x < 9; ++x) {
+            EXPECT_LT(fast[x], normal[x]) << "column " << x;
+            normalAll += normal[x];
+            fastAll += fast[x];
+        }
+        // A given is cut to a quarter second (a tenth in advanced mode), an empty cell is
+        // heard whole, and the pause between cells shrinks.
+        const uint32_t cap = advanced ? 100 : 250;
+        EXPECT_NEAR(fast[8], cap, 5) << "the last given";
+        EXPECT_NEAR(normal[8], kSymbolMs, 5);
+        EXPECT_NEAR(fast[7], kEmptyMs + 40, 5) << "an empty cell";
+        EXPECT_NEAR(normal[7], kEmptyMs + 100, 5);
+        EXPECT_LT(fastAll, normalAll) << fastAll << " ms with Shift, " << normalAll << " ms without";
+    }
 }
 
 TEST_F(ScanTest, CoordinatesAndRegionOfTheCursor) {
     const std::string n = "sounds\\numbers\\";
     EXPECT_EQ(Run([] { SayCoordinates(); }),
               (std::vector<std::string>{"sounds\\coords.wav@0", n + "1.wav@0", "sounds\\beep0.wav@0", n + "1.wav@0"}));
-    // The beep is not waited for: the row number starts with it.
-    const std::vector<Heard> h = HeardSince(vplat::Clock() - kNumberMs - 1);
+    // The beep is waited for: the row number comes after it, not on top of it.
+    const std::vector<Heard> h = HeardSince(vplat::Clock() - kNumberMs - kBeepMs - 5);
     ASSERT_GE(h.size(), 2u);
-    EXPECT_EQ(h[h.size() - 2].time, h.back().time);
+    EXPECT_EQ(h[h.size() - 2].name, "sounds\\beep0.wav");
+    EXPECT_GE(h.back().time, h[h.size() - 2].time + kBeepMs);
 
     CursorX = 7;
     CursorY = 5;

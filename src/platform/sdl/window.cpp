@@ -43,10 +43,14 @@ void OpenWakePipe() {
 }
 
 struct sigaction gPreviousTerm {}, gPreviousInt {};
+volatile sig_atomic_t gHangUp = 0;  // the terminal went away: a close request of ours
 
 void WakeOnSignal(int sig, siginfo_t* info, void* context) {
     const struct sigaction& previous = sig == SIGTERM ? gPreviousTerm : gPreviousInt;
-    if (previous.sa_flags & SA_SIGINFO) {
+    if (sig == SIGHUP) {
+        // SDL knows nothing of a hang-up; closing the terminal must not lose the game.
+        gHangUp = 1;
+    } else if (previous.sa_flags & SA_SIGINFO) {
         if (previous.sa_sigaction) previous.sa_sigaction(sig, info, context);
     } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler) {
         previous.sa_handler(sig);
@@ -153,6 +157,10 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 void HandleEvents() {
+    if (gHangUp) {
+        gHangUp = 0;
+        CloseRequested();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -178,7 +186,8 @@ void PostWake() {
 void PrepareWakes() {
     OpenWakePipe();
     // SDL turns SIGTERM and SIGINT into a quit request at its next pump; a sleeping pump
-    // is woken for it at once rather than at its next deadline.
+    // is woken for it at once rather than at its next deadline. SIGHUP (the terminal
+    // closed) is made one here, unless the game was started to ignore it (nohup).
     static bool chained = false;
     if (chained) return;
     chained = true;
@@ -188,6 +197,14 @@ void PrepareWakes() {
         ours.sa_flags = SA_SIGINFO | SA_RESTART;
         sigemptyset(&ours.sa_mask);
         sigaction(sig, &ours, sig == SIGTERM ? &gPreviousTerm : &gPreviousInt);
+    }
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+        hangUp = {};
+        hangUp.sa_sigaction = WakeOnSignal;
+        hangUp.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&hangUp.sa_mask);
+        sigaction(SIGHUP, &hangUp, nullptr);
     }
 }
 
@@ -209,6 +226,15 @@ bool InitVideo() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tavimo: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    // With no display to reach, SDL falls back to a window nobody sees and no keyboard:
+    // for the player that is no window at all. Asked for by name (tests), it is one.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "tavimo: no display could be reached (only SDL's %s video driver started)\n", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     RegisterShutDown();
