@@ -495,11 +495,16 @@ PY
 
 # The saved game $1 decoded into the text file $2: a line "side box level yyyy-mm-dd", then
 # the givens row by row (top row first, "0" for an empty cell), then the player's cells row by
-# row. Returns 1 (with the reason on stdout) when the file is not a saved game.
+# row. Returns 1 (with the reason on stdout) when the file is not a saved game, or when its
+# seal (the last 16 bytes: "SEAL", 4, the CRC-32 of the bytes before) does not match.
 saved_game_grid() {
     python3 - "$1" "$2" <<'PY'
-import datetime, math, struct, sys
+import datetime, math, struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
+if len(data) >= 16 and data[-16:-12] == b'SEAL':
+    length, crc = struct.unpack_from('<iI', data, len(data) - 12)
+    if length != 4 or crc != zlib.crc32(data[:-16]):
+        print("the saved game's seal does not match its bytes"); sys.exit(1)
 head = '<idBhhhhh'
 if len(data) < struct.calcsize(head):
     print("the saved game is too short"); sys.exit(1)
