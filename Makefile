@@ -8,7 +8,8 @@ CMAKE_ARGS ?=
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth xdotool x11-utils xfonts-base flite sox libsox-fmt-all festival festvox-us-slt-hts \
-           clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian
+           clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian \
+           time
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
