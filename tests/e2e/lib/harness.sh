@@ -13,8 +13,10 @@ ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
 BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
 BUILD=${BUILD:-${TAVIMO_BUILD:-$(dirname "$BIN")}}
 
-CAPTION="The Ultimate Tavimo V1.0.3"
-CAPTION_RE='^The Ultimate Tavimo V1\.0\.3$'
+# The main window's caption, as the program's build wrote it (with its version).
+CAPTION=$(head -n1 "$(dirname "$BIN")/generated/caption.txt" 2>/dev/null)
+[ -n "$CAPTION" ] || { echo "FAIL: no caption at $(dirname "$BIN")/generated/caption.txt (configure the build)"; exit 1; }
+CAPTION_RE="^$(printf '%s' "$CAPTION" | sed 's/[][\.*^$]/\\&/g')\$"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
 
