@@ -14,11 +14,13 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${TAVIMO_BUILD:-$ROOT/build}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-memory-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+trap 'exit 143' TERM INT
 
 # Runs "$@" with its output thrown away; prints peak kB, seconds and the exit code.
 measure() {
     /usr/bin/time -f "%M %e %x" -o "$WORK/time.txt" "$@" >/dev/null 2>&1
-    read -r kb s code <"$WORK/time.txt"
+    # The last line: time puts "Command exited with non-zero status" before it.
+    read -r kb s code < <(tail -n1 "$WORK/time.txt")
     printf '%8s kB %8s s  exit %s' "$kb" "$s" "$code"
 }
 

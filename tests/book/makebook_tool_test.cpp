@@ -97,8 +97,8 @@ TEST_F(MakebookTest, FailsLoudly) {
     }
 }
 
-// The check reads a line at a time and keeps no puzzle: a file with a thousand puzzles and a
-// line of 64 MB takes the memory of one with a single puzzle. The long line is a fault.
+// The check reads a line at a time: a file with a line of 64 MB among its puzzles takes the
+// memory of one with a single puzzle. The long line is a fault, and the check goes on after it.
 TEST_F(MakebookTest, CheckTakesTheSameMemoryWhateverTheFilesSize) {
     if (!fs::exists("/usr/bin/time")) GTEST_SKIP() << "no /usr/bin/time (Debian's time)";
     std::ifstream book(fs::path(TAVIMO_SOURCE_DIR) / "assets/tavimo.dat", std::ios::binary);
@@ -110,15 +110,16 @@ TEST_F(MakebookTest, CheckTakesTheSameMemoryWhateverTheFilesSize) {
     {
         std::ofstream big(dir / "big.dat", std::ios::binary);
         big << "[3Easy]\r\n";
-        for (int i = 0; i < 1000; ++i) big << puzzle << "\n";
+        for (int i = 0; i < 10; ++i) big << puzzle << "\n";
         const std::string chunk(1 << 20, 'x');
         for (int i = 0; i < 64; ++i) big << chunk;
-        big << "\n";
+        big << "\n" << puzzle << "\nnot a line of the book\n";
     }
     EXPECT_EQ(Run("--check " + (dir / "small.dat").string(), true), 0) << err;
     const long small = peakKb;
     EXPECT_EQ(Run("--check " + (dir / "big.dat").string(), true), 1);
-    EXPECT_NE(err.find("line 1002: longer than"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 12: longer than"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 14: not a puzzle"), std::string::npos) << "read on after it: " << err;
     EXPECT_GT(small, 0);
     EXPECT_LT(peakKb - small, 8 * 1024) << "peak " << small << " kB for one puzzle, " << peakKb << " kB for 65 MB";
 }

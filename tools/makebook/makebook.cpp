@@ -389,7 +389,9 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
     bool any = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+    // From the buffer itself: a stream's get() checks the stream around every character.
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
         any = true;
         if (c == '\n') return true;
         if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
