@@ -9,7 +9,7 @@ CMAKE_ARGS ?=
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth xdotool x11-utils xfonts-base flite sox libsox-fmt-all festival festvox-us-slt-hts \
            clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian \
-           libspeechd-dev speech-dispatcher speech-dispatcher-audio-plugins
+           libspeechd-dev speech-dispatcher speech-dispatcher-audio-plugins libx11-dev time
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -43,7 +43,8 @@ package: build
 
 # The whole suite; the unit tests once more in one process each, shuffled (a test that
 # depends on another's leftovers fails here, with the seed to reproduce it: TEST_SEED=N);
-# then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the road that
+# quits the sanitizer build's game (leaks inside system libraries: tests/lsan.supp).
 TEST_SEED ?= 2026
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -67,6 +68,7 @@ build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test-asan: build-asan build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp):print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
 
 # The engine's benchmark runs Debian's qqwing solver beside ours on the same input.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -154,6 +155,52 @@ uint32_t Checksum(const std::string& bytes) {
 void Scramble(std::string& bytes, int32_t key) {
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(static_cast<uint8_t>(bytes[i]) ^ static_cast<uint8_t>((key + 131 * i) >> 3));
+}
+
+// The last section seals the file: the same tagged form, its payload the CRC-32 of every byte
+// before the tag. Readers before it stop at the aids and never see it; a file that has it and
+// does not match is damaged anywhere, the grid included, and is refused whole.
+constexpr int32_t kSealTag = 0x4C414553;  // "SEAL"
+constexpr size_t kSealBytes = 16;           // tag, length, payload, checksum
+
+uint32_t Crc32(const char* bytes, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) c = table[(c ^ static_cast<uint8_t>(bytes[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string SealSection(const std::string& before) {
+    std::string payload;
+    PutI32(payload, static_cast<int32_t>(Crc32(before.data(), before.size())));
+    std::string out;
+    PutI32(out, kSealTag);
+    PutI32(out, static_cast<int32_t>(payload.size()));
+    out += payload;
+    PutI32(out, static_cast<int32_t>(Checksum(payload)));
+    return out;
+}
+
+enum class Seal { None, Matches, Broken };
+
+// Whether the file ends with a seal, and whether the seal and what it covers are whole.
+Seal CheckSeal(const std::string& bytes) {
+    if (bytes.size() < kSealBytes) return Seal::None;
+    Reader in{bytes, bytes.size() - kSealBytes};
+    int32_t tag, length, crc, sum;
+    if (!in.I32(tag) || tag != kSealTag) return Seal::None;
+    if (!in.I32(length) || length != 4 || !in.I32(crc) || !in.I32(sum)) return Seal::Broken;
+    if (Checksum(bytes.substr(bytes.size() - 8, 4)) != static_cast<uint32_t>(sum)) return Seal::Broken;
+    return Crc32(bytes.data(), bytes.size() - kSealBytes) == static_cast<uint32_t>(crc) ? Seal::Matches
+                                                                                          : Seal::Broken;
 }
 
 // Symbol characters travel as their index in the grid's symbols, 0 for an empty cell.
@@ -434,9 +481,10 @@ bool WriteSavedGame(std::string& error) {
     const std::string& theme = common::CurrentTheme;
     PutI32(out, key - 3 * static_cast<int32_t>(theme.size()));
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
-    // Without notes or history the file is exactly what earlier versions wrote.
+    // Without notes or history the game is exactly what earlier versions wrote; the seal follows.
     if (AidsInUse()) out += AidsSection(key);
     if (common::GameMode == 2 || common::GameMode == 99) out += KindSection();
+    out += SealSection(out);
 
     return WriteWholeFile(common::PlayerPath(kFileName), out, true, error) == WriteResult::Written;
 }
@@ -497,6 +545,13 @@ bool LoadSavedGame() {
         common::ReportFailure(common::Failure::NotASavedGame, "Error! " + path + " is not a saved game.", kTitle);
         return false;
     }
+    // A sealed file is read without its seal; one without is an earlier version's.
+    const Seal seal = CheckSeal(bytes);
+    if (seal == Seal::Broken) {
+        Unreadable("its checksum does not match");
+        return false;
+    }
+    if (seal == Seal::Matches) bytes.resize(bytes.size() - kSealBytes);
     SavedGame game;
     if (!Decode(in, game)) {
         Unreadable("it is damaged");

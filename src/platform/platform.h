@@ -81,6 +81,10 @@ std::string ClipboardText();
 // Null for none.
 using CloseHook = void (*)();
 void SetCloseHook(CloseHook hook);
+// Where a failure the backend meets on its own (the display lost) is logged besides stderr,
+// before the program ends: the program's error log. Null for none.
+using FailureLog = void (*)(const std::string& text);
+void SetFailureLog(FailureLog log);
 LocalTime Now();
 // Seed for the program-wide random source: the clock on sdl, settable on virtual.
 uint32_t RandomSeed();

@@ -57,7 +57,7 @@ TEST_F(MainLoopTest, StartsInOrderPlaysTheLogoAndQuitsFromTheMainMenu) {
     int code = -1;
     ASSERT_TRUE(RunMain(code)) << "the program ended through EndProgram";
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
+    EXPECT_EQ(platform::Caption(), TAVIMO_CAPTION);
     EXPECT_TRUE(vplat::Messages().empty()) << vplat::Messages()[0].text;
 
     // Sound first: the logo plays before anything else loads; the standard sounds load
@@ -119,7 +119,7 @@ TEST_F(MainLoopTest, NoSoundDeviceIsRetriedThenToldBySystemSpeechAndEndsNonZero)
     EXPECT_NE(vplat::SystemSpeech()[0].find("no sound device"), std::string::npos);
     ASSERT_EQ(vplat::Messages().size(), 1u);
     EXPECT_EQ(vplat::Messages()[0].text.rfind("Sound driver error.", 0), 0u) << vplat::Messages()[0].text;
-    EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
+    EXPECT_EQ(platform::Caption(), TAVIMO_CAPTION);
     EXPECT_TRUE(vplat::SoundTrace().empty());
 }
 

@@ -32,7 +32,7 @@ for i in range(upper + 1):
 print('GRID', grid)
 (t,) = struct.unpack_from('<i', data, pos); pos += 4
 pos += 4 * round((key - t) / 3)
-if pos == len(data):
+if data[pos:pos + 4] != b'AIDS':  # nothing after the theme, or the seal alone
     print('SECTION none'); sys.exit()
 tag, length = struct.unpack_from('<ii', data, pos); pos += 8
 payload = bytes(b ^ (((key + 131 * i) >> 3) & 0xFF) for i, b in enumerate(data[pos:pos + length]))

@@ -111,40 +111,12 @@ else
 fi
 
 # --- 3. the close button during a game, then Resume
-AUDIO="$WORK/audio4.raw"
-start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-press F12 6
-press Return 3
-press Return 2.5
-press Return 0
-wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
-listen 3.5
-# An entry in the first empty cell of the top row: walk right until a cell takes it.
-for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
+start_game_with_an_entry "$PROG/tavimo" "$WORK/audio4.raw" || fail "the game did not start"
 request_close "$WINDOW"
 wait_end 300
 [ "$CODE" = 0 ] && pass "the close button ends the program (exit 0)" || fail "after the close button: exit $CODE"
-[ -f "$DATA/saved.sds" ] && pass "the game in play was kept as the saved game" || fail "the game in play was lost"
-saved_game_grid "$DATA/saved.sds" "$WORK/closed.txt" >/dev/null 2>&1 || fail "the kept game does not decode"
-AUDIO="$WORK/audio5.raw"
-start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-wait_heard "$AUDIO" "$ALERTS/keptonclose.wav" 0 12 &&
-    pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
-listen 1
-MARK=$(file_size "$AUDIO")
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0
-listen 4
-[ "$(grep -c "is not a saved game" "$WORK/game.err")" = 1 ] || fail "the kept game was refused"
-kill -0 "$GAME" 2>/dev/null && pass "the kept game resumes" || fail "the program ended on Resume"
-press F7 0
-wait_until '[ "$DATA/saved.sds" -nt "$WORK/closed.txt" ]' 300
-saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 && cmp -s "$WORK/closed.txt" "$WORK/resumed.txt" &&
-    pass "the resumed game holds the entries made before the close" ||
-    fail "the resumed game differs from the one closed"
-quit_from_main_menu
+check_kept_game
+resume_kept_game "$PROG/tavimo" "$WORK/audio5.raw"
 
 # --- 4. no sound device
 mkdir -p "$WORK/bin"

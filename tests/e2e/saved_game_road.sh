@@ -51,10 +51,13 @@ if wait_for_file saved.sds yes; then
     SAVED=$(player_file saved.sds)
     cp "$SAVED" "$WORK/saved.copy"
     SIZE=$(file_size "$SAVED")
-    # The game's 2115 bytes, then the section of the undo history of the entries.
+    # The game's 2115 bytes, then the section of the undo history of the entries, then the
+    # seal (its CRC is checked where the file is decoded).
     TAG=$(tail -c +2116 "$SAVED" | head -c 4)
-    [ "$SIZE" -gt 2115 ] && [ "$TAG" = AIDS ] && pass "F7 wrote the saved game, 2115 bytes and the history" ||
-        fail "the saved game has $SIZE bytes and \"$TAG\" after byte 2115"
+    SEAL=$(tail -c 16 "$SAVED" | head -c 4)
+    [ "$SIZE" -gt 2131 ] && [ "$TAG" = AIDS ] && [ "$SEAL" = SEAL ] &&
+        pass "F7 wrote the saved game, 2115 bytes, the history and the seal" ||
+        fail "the saved game has $SIZE bytes, \"$TAG\" after byte 2115 and \"$SEAL\" 16 bytes before its end"
 else
     fail "F7 wrote no saved game"
 fi

@@ -1,5 +1,5 @@
 // The solve tool as a program: one output line per input line, bad lines answered with
-// "error" and a message naming the line, the run going on after them.
+// "error" and a message naming the line, the run going on after them and failing at its end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine_fixture.h"
@@ -42,7 +43,9 @@ TEST(SolveTool, AnswersEveryLineAndReportsBadOnes) {
     }
     const std::string command = tool.string() + " < " + (dir / "in.txt").string() + " > " +
                                 (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "bad lines fail the run";
     const std::string out = ReadAll(dir / "out.txt"), err = ReadAll(dir / "err.txt");
     std::filesystem::remove_all(dir);
 
@@ -56,7 +59,7 @@ TEST(SolveTool, AnswersEveryLineAndReportsBadOnes) {
     EXPECT_EQ(lines[3], "solved " + enginetest::ValidSolution(4) + " none 0");
     EXPECT_EQ(lines[4], "error");
     EXPECT_EQ(lines[5], "error");
-    for (const char* named : {"line 2:", "line 3:", "line 5:", "line 6:"})
+    for (const char* named : {"line 2:", "line 3:", "line 5:", "line 6:", "4 of 6 lines were not puzzles"})
         EXPECT_NE(err.find(named), std::string::npos) << named << " missing from: " << err;
     EXPECT_EQ(err.find("line 1:"), std::string::npos) << err;
     EXPECT_EQ(err.find("line 4:"), std::string::npos) << err;
@@ -150,19 +153,26 @@ TEST(SolveTool, FailsLoudly) {
     const std::string puzzle = "308500000091480503040100000069030400000000030402000008520040980904000205000000000";
     struct Case {
         const char* name;
-        std::string args;
+        std::string args, input;
+        int code;
         const char* message;
     } const cases[] = {
-        {"an endless line", "< /dev/zero", "longer than"},
-        {"a full disk", "> /dev/full", "cannot write"},
-        {"an unknown option", "--fast", "usage"},
+        {"an endless line", "< /dev/zero", "", 1, "longer than"},
+        {"a full disk", "> /dev/full", puzzle + "\n", 1, "cannot write"},
+        {"a bad line among puzzles", "", puzzle + "\nnot a puzzle\n" + puzzle + "\n", 1, "line 2:"},
+        {"an unknown option", "--fast", puzzle + "\n", 2, "Exit codes: 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolRun r = RunTool(c.args, puzzle + "\n");
-        EXPECT_NE(r.status, 0);
+        const ToolRun r = RunTool(c.args, c.input);
+        ASSERT_TRUE(WIFEXITED(r.status));
+        EXPECT_EQ(WEXITSTATUS(r.status), c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // Asked for, the usage with the exit codes goes to the output, and all is well.
+    const ToolRun help = RunTool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Exit codes: 0"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -488,6 +488,12 @@ protected:
         vplat::SetNow({2007, 12, 14, 15, 7, 30, 0});
     }
     std::string SavedBytes() const { return ReadText(PlayerDir() / "saved.sds"); }
+    // As versions before the seal wrote it: the file without its last section.
+    static std::string Unsealed(std::string bytes) {
+        EXPECT_EQ(bytes.substr(bytes.size() - 16, 4), "SEAL");
+        bytes.resize(bytes.size() - 16);
+        return bytes;
+    }
     bool Resume() {
         ResetAids();
         return LoadSavedGame();
@@ -528,7 +534,7 @@ TEST_F(AidsSavedTest, AGameWithoutNotesIsSavedAsBeforeAndAnOldFileResumesWithNon
     PlayerCells[0] = "";
     PlayerCells[CellIndex(4, 5)] = "7";
     ASSERT_TRUE(SaveGame());
-    EXPECT_EQ(SavedBytes().size(), 715u) << "nothing added";
+    EXPECT_EQ(SavedBytes().size(), 715u + 16u) << "nothing added but the seal";
     SetNotes(0, 1, "12");
     NoteMode = true;
     ASSERT_TRUE(Resume());
@@ -538,6 +544,7 @@ TEST_F(AidsSavedTest, AGameWithoutNotesIsSavedAsBeforeAndAnOldFileResumesWithNon
     EXPECT_EQ(NotesText(0, 1), "");
 }
 
+// Damage to the notes of a file from before the seal (a sealed one is refused whole).
 TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
     const struct {
         const char* label;
@@ -557,7 +564,7 @@ TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
         auto cells = PlayerCells;
         cells[0] = "0";
         ASSERT_TRUE(SaveGame());
-        std::string bytes = SavedBytes();
+        std::string bytes = Unsealed(SavedBytes());
         ASSERT_GT(bytes.size(), 730u);
         c.damage(bytes);
         WritePlayerFile("saved.sds", bytes);
@@ -569,12 +576,13 @@ TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
     }
 }
 
+// In a file from before the seal; a sealed one changed so is refused whole.
 TEST_F(AidsSavedTest, AHistoryThatDoesNotLeadToTheSavedGridIsDropped) {
     Start(Checkered(3), 4, 5);
     Keys({k::D5});
     ASSERT_TRUE(SaveGame());
     // The grid changed behind the history's back: its step no longer starts from the cell.
-    std::string bytes = SavedBytes();
+    std::string bytes = Unsealed(SavedBytes());
     const size_t cell = static_cast<size_t>(CellIndex(4, 5));
     const int32_t key = ScrambleOffset(14, 12, 2007);
     const int32_t code = key + static_cast<int32_t>(cell) - '6';

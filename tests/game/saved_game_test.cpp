@@ -2,6 +2,7 @@
 // sizes, the date in the codes, the refusal of damaged files, and replays of the fuzz corpus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -84,11 +85,22 @@ protected:
     }
 };
 
+// CRC-32 as zlib and zip compute it, one bit at a time.
+uint32_t ReferenceCrc32(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        c ^= static_cast<uint8_t>(byte);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
 TEST_F(SavedGameTest, FileHoldsEveryFieldAtItsOffset) {
+    ASSERT_EQ(ReferenceCrc32("123456789"), 0xCBF43926u);
     StartGame(3);
     ASSERT_TRUE(SaveGame());
     const std::string b = ReadText(SavedPath());
-    ASSERT_EQ(b.size(), 715u);
+    ASSERT_EQ(b.size(), 715u + 16u);
 
     EXPECT_EQ(I32At(b, 0), SaveKeyBase);
     // 14 December 2007 is day 39430 after 30 December 1899; 15:07:30 is that part of a day.
@@ -113,6 +125,11 @@ TEST_F(SavedGameTest, FileHoldsEveryFieldAtItsOffset) {
     for (size_t j = 0; j < 8; ++j) EXPECT_EQ(I32At(b, 35 + 8 * 81 + 4 * j), k + "numbers/"[j]);
     // The cells are not in plain text.
     EXPECT_EQ(b.find("numbers"), std::string::npos);
+    // The seal: its tag, the payload's length, the CRC-32 of the 715 bytes before it, and the
+    // payload's own checksum as the aids section keeps one.
+    EXPECT_EQ(b.substr(715, 4), "SEAL");
+    EXPECT_EQ(I32At(b, 719), 4);
+    EXPECT_EQ(static_cast<uint32_t>(I32At(b, 723)), ReferenceCrc32(b.substr(0, 715)));
 }
 
 TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds) {
@@ -123,7 +140,7 @@ TEST_F(SavedGameTest, BothGridSizesComeBackWholeAndTheFileStaysUntilTheGameEnds)
         const auto puzzle = puzzler::PuzzleCells;
         auto player = PlayerCells;
         ASSERT_TRUE(SaveGame());
-        EXPECT_EQ(fs::file_size(SavedPath()), box == 3 ? 715u : 2115u);
+        EXPECT_EQ(fs::file_size(SavedPath()), box == 3 ? 731u : 2131u);
         EXPECT_EQ(NamesSince().back(), "sounds\\saved.wav");
 
         ScrambleState();
@@ -218,10 +235,18 @@ TEST_F(SavedGameTest, NotASavedGameIsRefusedAloudKeptAndThePlayerGoesBack) {
 // "Invalid file" comes with the alert tone every other failure has.
 const std::vector<std::string> kInvalidFileTold = {"system\\alerts\\alert.wav", "sounds\\invfile.wav"};
 
+// The file as versions before the seal wrote it: the same bytes without the last section.
+std::string WithoutSeal(std::string b) {
+    EXPECT_EQ(b.substr(b.size() - 16, 4), "SEAL");
+    b.resize(b.size() - 16);
+    return b;
+}
+
+// Damage an earlier version's file may carry: its own checks see it.
 TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     StartGame(3);
     ASSERT_TRUE(SaveGame());
-    const std::string good = ReadText(SavedPath());
+    const std::string good = WithoutSeal(ReadText(SavedPath()));
     const int32_t k = SaveKeyBase + 14 * 12 + 2007;
     const size_t themeAt = 31 + 8 * 81;
     const std::pair<const char*, std::function<void(std::string&)>> cases[] = {
@@ -267,6 +292,82 @@ TEST_F(SavedGameTest, DamagedFilesAreUnreadableAndStay) {
     EXPECT_NE(ReadText(common::ErrorLogPath()).find("Invalid file: "), std::string::npos);
 }
 
+// A flipped bit in any byte of a sealed file, the grid's cells included, where the codes
+// alone could turn an empty cell into a given: "Invalid file", the file kept, nothing loaded.
+// The bit differs from byte to byte; byte 87 (a cell's code) gets 0x02 as a damaged disk gave it.
+TEST_F(SavedGameTest, AFlippedBitInAnyByteOfASealedFileIsRefusedAndKept) {
+    StartGame(3);
+    CellNotes.assign(82, 0);
+    CellNotes[3] = 0x15;  // notes, so that the aids section is sealed too
+    ASSERT_TRUE(SaveGame());
+    auto puzzle = puzzler::PuzzleCells, player = PlayerCells;
+    puzzle[0] = player[0] = "0";  // never filled, read back as "0"
+    const std::string good = ReadText(SavedPath());
+    ASSERT_GT(good.size(), 731u) << "the notes are saved";
+    const size_t themeAt = 31 + 8 * 81, end = good.size();
+    const struct {
+        const char* part;
+        size_t from, to;
+    } parts[] = {
+        {"date and time of saving", 4, 12},
+        {"level", 12, 13},
+        {"grid sizes", 13, 23},
+        {"givens and entries", 23, themeAt},
+        {"theme", themeAt, 715},
+        {"notes", 715, end - 16},
+        {"the seal's length, CRC and checksum", end - 12, end},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.part);
+        for (size_t at = part.from; at < part.to; ++at) {
+            const int bit = at == 87 ? 1 : static_cast<int>(at * 3 % 8);
+            std::string b = good;
+            b[at] = static_cast<char>(b[at] ^ (1 << bit));
+            WritePlayerFile("saved.sds", b);
+            ScrambleState();
+            const uint32_t since = vplat::Clock();
+            ASSERT_FALSE(LoadSavedGame()) << "byte " << at << " bit " << bit;
+            ASSERT_EQ(NamesSince(since), kInvalidFileTold) << at;
+            ASSERT_EQ(ReadText(SavedPath()), b) << "kept, byte " << at;
+            ASSERT_EQ(common::CurrentTheme, "abc/") << "nothing reached the game, byte " << at;
+            ASSERT_EQ(PlayerCells[1], "7") << at;
+        }
+    }
+    // A damaged tag is no seal: the rest is read as an earlier version's file, whole and
+    // unchanged, so it resumes as saved.
+    std::string b = good;
+    b[end - 16] ^= 0x01;
+    WritePlayerFile("saved.sds", b);
+    ScrambleState();
+    CellNotes.assign(82, 0);
+    ASSERT_TRUE(LoadSavedGame());
+    EXPECT_EQ(puzzler::PuzzleCells, puzzle);
+    EXPECT_EQ(PlayerCells, player);
+    EXPECT_EQ(CellNotes[3], 0x15);
+}
+
+TEST_F(SavedGameTest, EarlierVersionsFilesWithoutTheSealStillLoad) {
+    for (const bool notes : {false, true}) {
+        SCOPED_TRACE(notes ? "with notes" : "without notes");
+        StartGame(3);
+        CellNotes.assign(82, 0);
+        if (notes) CellNotes[3] = 0x15;
+        const auto player = PlayerCells;
+        ASSERT_TRUE(SaveGame());
+        const std::string old = WithoutSeal(ReadText(SavedPath()));
+        EXPECT_EQ(old.size() == 715u, !notes);
+        WritePlayerFile("saved.sds", old);
+        ScrambleState();
+        CellNotes.assign(82, 0);
+        ASSERT_TRUE(LoadSavedGame());
+        EXPECT_EQ(PlayerCells[2], "5");
+        EXPECT_EQ(PlayerCells[4], "9");
+        EXPECT_EQ(common::CurrentTheme, "numbers/");
+        EXPECT_EQ(CellNotes[3], notes ? 0x15 : 0);
+        EXPECT_EQ(ReadText(SavedPath()), old) << "kept until the game ends";
+    }
+}
+
 TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
     StartGame(3);
     // A saved game that is a folder cannot be replaced.
@@ -303,7 +404,7 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\gameover.wav"), 0);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\sollution.wav"), 0);
     EXPECT_EQ(SavedGameStatus, SavedGameState::None);
-    ASSERT_EQ(fs::file_size(SavedPath()), 2115u);
+    ASSERT_EQ(fs::file_size(SavedPath()), 2131u);
     const auto puzzle = puzzler::PuzzleCells;
 
     // The main menu resumes it whatever size and mode were chosen since.
@@ -349,8 +450,8 @@ TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sounds\\invalid.wav"), 1);
 }
 
-// The committed fuzz corpus, replayed: every input passes the reader's checks, and the
-// well-formed seeds load.
+// The committed fuzz corpus, replayed: every input passes the reader's checks, the
+// well-formed seeds load (with their notes when they have them), the damaged ones do not.
 TEST_F(SavedGameTest, FuzzCorpusReplays) {
     const fs::path corpus = fs::path(TAVIMO_SOURCE_DIR) / "tests/fuzz/corpus/saved_game";
     fuzzentry::PrepareFolder(Folder().string());
@@ -363,6 +464,12 @@ TEST_F(SavedGameTest, FuzzCorpusReplays) {
         EXPECT_EQ(r.fault, "") << name;
         if (name.rfind("valid-", 0) == 0) {
             EXPECT_EQ(r.outcome, fuzzentry::Outcome::Loaded) << name;
+            if (name.find("-notes") != std::string::npos) {
+                EXPECT_TRUE(std::any_of(CellNotes.begin(), CellNotes.end(), [](NoteSet n) { return n != 0; })) << name;
+            }
+        }
+        if (name.rfind("damaged-", 0) == 0) {
+            EXPECT_EQ(r.outcome, fuzzentry::Outcome::Refused) << name;
         }
         loaded += r.outcome == fuzzentry::Outcome::Loaded;
         ++files;

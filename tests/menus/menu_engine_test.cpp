@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/version.h"
 #include "input/keyboard.h"
 #include "menu_fixture.h"
 
@@ -121,9 +122,14 @@ TEST_F(MenuTest, HighScoreOverTheFullLoopVersionOverTheLoweredOne) {
         if (p.name.rfind("sounds/numbers/", 0) == 0) words.push_back(p);
     Names names;
     for (const auto& w : words) names.push_back(w.name);
-    EXPECT_EQ(names, (Names{"sounds/numbers/20.wav", "sounds/numbers/1.wav", "sounds/numbers/1.wav",
-                            "sounds/numbers/point.wav", "sounds/numbers/zero.wav", "sounds/numbers/point.wav",
-                            "sounds/numbers/3.wav"}));
+    // The score, then the version the build was given, each part a single number word.
+    Names expected{"sounds/numbers/20.wav", "sounds/numbers/1.wav"};
+    for (int part : {common::kVersionMajor, common::kVersionMinor, common::kVersionRevision}) {
+        ASSERT_LT(part, 20) << "a part said in more than one word";
+        if (expected.size() > 2) expected.push_back("sounds/numbers/point.wav");
+        expected.push_back("sounds/numbers/" + (part == 0 ? std::string("zero") : std::to_string(part)) + ".wav");
+    }
+    EXPECT_EQ(names, expected);
     ASSERT_EQ(words.size(), 7u);
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(MenuLoopVolumeAt(words[i].time), 0) << names[i];
     for (size_t i = 2; i < 7; ++i) EXPECT_EQ(MenuLoopVolumeAt(words[i].time), -1500) << names[i];

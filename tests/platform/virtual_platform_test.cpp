@@ -139,8 +139,8 @@ TEST_F(VirtualPlatformTest, RecordsMessagesClipboardWindowAndInstances) {
 
     EXPECT_FALSE(vplat::WindowCreated());
     EXPECT_TRUE(platform::CreateMainWindow(525, 240));
-    platform::SetCaption("The Ultimate Tavimo V1.0.3");
-    EXPECT_EQ(platform::Caption(), "The Ultimate Tavimo V1.0.3");
+    platform::SetCaption(TAVIMO_CAPTION);
+    EXPECT_EQ(platform::Caption(), TAVIMO_CAPTION);
     EXPECT_FALSE(vplat::WindowShown());
     platform::ShowMainWindow();
     EXPECT_TRUE(vplat::WindowShown());

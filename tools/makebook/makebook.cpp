@@ -172,32 +172,47 @@ struct Section {
     std::vector<Entry> entries;
 };
 
+// What the table says of a section, counted as its puzzles go by: a check keeps no puzzle.
+struct Tally {
+    long count = 0;
+    int lo = 1 << 30, hi = 0;
+    long cascadeOnly = 0, guessing = 0;
+    std::array<long, sudoku::kTechniqueCount + 1> using_{};
+
+    void Add(const Grade& g) {
+        ++count;
+        lo = std::min(lo, g.clues);
+        hi = std::max(hi, g.clues);
+        if (g.hardest <= 1 && g.guesses == 0) ++cascadeOnly;
+        if (g.guesses > 0) ++guessing;
+        for (int t = 1; t <= sudoku::kTechniqueCount; ++t) using_[t] += g.uses[t] > 0;
+    }
+};
+
 // Per section: count, clue range, share of puzzles whose solve uses each technique, share
 // that guesses.
-void PrintTable(const std::map<std::string, Section>& sections, const std::vector<std::string>& order) {
+void PrintTable(const std::map<std::string, Tally>& tallies, const std::vector<std::string>& order) {
     std::printf("| section | puzzles | clues | no technique past hidden singles |");
     for (int t = 1; t <= sudoku::kTechniqueCount; ++t) std::printf(" %s |", sudoku::TechniqueName(t));
     std::printf(" guesses |\n|---|---|---|---|");
     for (int t = 0; t <= sudoku::kTechniqueCount; ++t) std::printf("---|");
     std::printf("\n");
     for (const auto& name : order) {
-        const auto it = sections.find(name);
-        if (it == sections.end() || it->second.entries.empty()) continue;
-        const auto& e = it->second.entries;
-        int lo = 1 << 30, hi = 0, cascadeOnly = 0, guessing = 0;
-        std::array<int, sudoku::kTechniqueCount + 1> using_{};
-        for (const auto& x : e) {
-            lo = std::min(lo, x.grade.clues);
-            hi = std::max(hi, x.grade.clues);
-            if (x.grade.hardest <= 1 && x.grade.guesses == 0) ++cascadeOnly;
-            if (x.grade.guesses > 0) ++guessing;
-            for (int t = 1; t <= sudoku::kTechniqueCount; ++t) using_[t] += x.grade.uses[t] > 0;
-        }
-        const double n = static_cast<double>(e.size());
-        std::printf("| %s | %zu | %d-%d | %.0f%% |", name.c_str(), e.size(), lo, hi, 100.0 * cascadeOnly / n);
-        for (int t = 1; t <= sudoku::kTechniqueCount; ++t) std::printf(" %.0f%% |", 100.0 * using_[t] / n);
-        std::printf(" %.0f%% |\n", 100.0 * guessing / n);
+        const auto it = tallies.find(name);
+        if (it == tallies.end() || it->second.count == 0) continue;
+        const Tally& e = it->second;
+        const double n = static_cast<double>(e.count);
+        std::printf("| %s | %ld | %d-%d | %.0f%% |", name.c_str(), e.count, e.lo, e.hi, 100.0 * e.cascadeOnly / n);
+        for (int t = 1; t <= sudoku::kTechniqueCount; ++t) std::printf(" %.0f%% |", 100.0 * e.using_[t] / n);
+        std::printf(" %.0f%% |\n", 100.0 * e.guessing / n);
     }
+}
+
+void PrintTable(const std::map<std::string, Section>& sections, const std::vector<std::string>& order) {
+    std::map<std::string, Tally> tallies;
+    for (const auto& [name, section] : sections)
+        for (const Entry& e : section.entries) tallies[name].Add(e.grade);
+    PrintTable(tallies, order);
 }
 
 std::vector<std::string> SectionOrder() {
@@ -364,8 +379,29 @@ int MakeBook(uint64_t seed, const std::string& out, int count9, int count16, int
     return 0;
 }
 
-// Reads a book back: every value a BookText of its section's size, one solution, solved by
-// the engine, and graded into the level of its section.
+// Far longer than any line of a book (a 16x16 puzzle's key line is under 300 characters).
+constexpr size_t kMaxLine = 4096;
+
+// One line without its end into line; false at the end of the input. Of a line longer than
+// kMaxLine only the start is kept, tooLong set, and the rest read past: the memory a check
+// takes stays the same whatever the file holds.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    // From the buffer itself: a stream's get() checks the stream around every character.
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c; (c = buffer.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
+        else tooLong = true;
+    }
+    return any;
+}
+
+// Reads a book back, a line at a time: every value a BookText of its section's size, one
+// solution, solved by the engine, and graded into the level of its section.
 int CheckBook(const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
     struct stat info{};
@@ -383,13 +419,19 @@ int CheckBook(const std::string& path) {
         return 1;
     }
     const std::vector<std::string> order = SectionOrder();
-    std::map<std::string, Section> sections;
+    std::map<std::string, Tally> sections;
     std::string line, current;
-    int faults = 0, puzzles = 0;
+    long faults = 0, puzzles = 0;
     long lineNumber = 0;
+    bool tooLong = false;
     sudoku::Grid grid;
-    while (std::getline(in, line)) {
+    while (ReadLine(in, line, tooLong)) {
         ++lineNumber;
+        if (tooLong) {
+            std::fprintf(stderr, "line %ld: longer than %zu characters, not a line of the book\n", lineNumber, kMaxLine);
+            ++faults;
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -430,7 +472,7 @@ int CheckBook(const std::string& path) {
             std::fprintf(stderr, "%s key %s: graded %d\n", current.c_str(), line.substr(0, eq).c_str(), LevelOf(box, grade));
             ++faults;
         }
-        sections[current].entries.push_back({puzzle, s.solution, grade});
+        sections[current].Add(grade);
     }
     if (in.bad()) {
         std::fprintf(stderr, "makebook: reading %s failed\n", path.c_str());
@@ -442,7 +484,7 @@ int CheckBook(const std::string& path) {
     }
     PrintTable(sections, order);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("\n%s: %d faults, checked in %.1f s\n", path.c_str(), faults, seconds);
+    std::printf("\n%s: %ld faults, checked in %.1f s\n", path.c_str(), faults, seconds);
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "makebook: cannot write the table\n");
         return 1;
@@ -495,6 +537,13 @@ uint64_t NumberOf(const std::string& option, const std::string& text, uint64_t l
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: makebook [--seed N] [--out FILE] [--count9 N] [--count16 N] [--jobs N]   make a book\n"
+    "       makebook --check FILE          check a book a line at a time, print its table\n"
+    "       makebook --survey BOX N [--seed N] [--stop CLUES]   grade N new puzzles\n"
+    "Exit codes: 0 the book was made, or checked without a fault; 1 the checked book has a\n"
+    "fault (each named on stderr), or a file could not be read or written; 2 a wrong option.\n";
+
 int main(int argc, char** argv) {
     uint64_t seed = 2007;
     std::string out = "assets/tavimo.dat";
@@ -532,11 +581,11 @@ int main(int argc, char** argv) {
                 if (std::string(argv[j]) == "--stop") stopAt = static_cast<int>(NumberOf("--stop", argv[j + 1], 0, 256));
             }
             return makebook::Survey(box, n, seed, stopAt);
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
         } else {
-            std::fprintf(stderr,
-                         "usage: makebook [--seed N] [--out FILE] [--count9 N] [--count16 N] [--jobs N]\n"
-                         "       makebook --check FILE\n"
-                         "       makebook --survey BOX N [--seed N] [--stop CLUES]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

@@ -3,7 +3,8 @@
 // and prints one line per puzzle:
 //   solved|unsolved GRID HARDEST-TECHNIQUE GUESSES
 // GRID is row by row, "0" for cells left open. A bad line prints "error" and a message
-// naming its line number on stderr; the run goes on with the next line.
+// naming its line number on stderr; the run goes on with the next line, and ends with exit
+// code 1. Lines are read one at a time: memory stays the same whatever the input's length.
 //
 //   solve [--complete]
 // With --complete, a puzzle that the techniques and guessing leave unsolved is finished by
@@ -61,6 +62,15 @@ bool ReadLine(std::string& line, bool& tooLong) {
     return any;
 }
 
+constexpr const char* kUsage =
+    "usage: solve [--complete] < puzzles\n"
+    "Reads one puzzle a line (81 or 256 characters row by row, 0 or . for an empty cell) and\n"
+    "prints one line for each: solved|unsolved GRID HARDEST-TECHNIQUE GUESSES, or error.\n"
+    "  --complete  finish what the techniques leave with the complete search (nosolution\n"
+    "              when there is none)\n"
+    "Exit codes: 0 every line was a puzzle; 1 a line was not one (answered error), a line was\n"
+    "too long, or reading or writing failed; 2 a wrong option.\n";
+
 int Fail(const char* what) {
     std::fprintf(stderr, "solve: %s\n", what);
     return 1;
@@ -73,8 +83,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--complete") == 0) {
             complete = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: solve [--complete] < puzzles\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
@@ -82,7 +95,7 @@ int main(int argc, char** argv) {
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::string line;
-    long lineNumber = 0;
+    long lineNumber = 0, badLines = 0;
     bool tooLong = false;
     while (ReadLine(line, tooLong)) {
         ++lineNumber;
@@ -97,6 +110,7 @@ int main(int argc, char** argv) {
         if (!problem.empty()) {
             std::fputs("error\n", stdout);
             std::fprintf(stderr, "solve: line %ld: %s\n", lineNumber, problem.c_str());
+            ++badLines;
             continue;
         }
         if (boxSize != grid.BoxSize) {
@@ -134,5 +148,9 @@ int main(int argc, char** argv) {
     }
     if (std::ferror(stdin)) return Fail("cannot read the input");
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("cannot write the output");
+    if (badLines > 0) {
+        std::fprintf(stderr, "solve: %ld of %ld lines were not puzzles\n", badLines, lineNumber);
+        return 1;
+    }
     return 0;
 }

@@ -55,7 +55,9 @@ struct State {
 };
 
 State& St() {
-    static State state;
+    // Never destroyed: the shut-down at exit frees what it holds (CloseDisplay), and may run
+    // after the static objects made later than it are gone.
+    static State& state = *new State;
     return state;
 }
 
@@ -306,6 +308,18 @@ void RenderIfDirty() {
     if (s.dirty) Render();
     // The pump sleeps until there is work: the end of a flash is work.
     if (s.flashing) WakeBy(s.flashUntil);
+}
+
+void sdl::CloseDisplay() {
+    State& s = St();
+    for (auto& [key, surface] : s.symbols) SDL_FreeSurface(surface);
+    s.symbols.clear();
+    if (s.bold) TTF_CloseFont(s.bold);
+    if (s.regular) TTF_CloseFont(s.regular);
+    s.bold = s.regular = nullptr;
+    if (TTF_WasInit()) TTF_Quit();
+    // Drawing after this would try the fonts anew.
+    s.fontsTried = false;
 }
 
 void ToggleFullScreen() {

@@ -17,6 +17,18 @@ void DrawTitlePicture();
 // Draws the window's contents now (exposed, resized, or shown).
 void RedrawWindow();
 
+// Frees what the drawing keeps (fonts, rendered symbols); at the end of the program.
+void CloseDisplay();
+
+// Watches the display of the new main window: when its connection is lost, or the window is
+// destroyed under the game, EndWithoutDisplay ends the program. Nothing on systems without X.
+void GuardDisplay(SDL_Window* window);
+// Keeps what the player would lose (the close hook, once), logs what happened on stderr and
+// in the failure log, and ends at once without a single call to SDL or the display.
+[[noreturn]] void EndWithoutDisplay(const char* what);
+// Runs the close hook, once: a second request while it runs finds none.
+void RunCloseHook();
+
 // Brings SDL's video (and event) subsystem up once; false with SDL's reason on stderr.
 bool InitVideo();
 

@@ -75,6 +75,7 @@ void DrainWakes() {
 
 void ShutDown() {
     platform::sdl::CloseAudio();
+    platform::sdl::CloseDisplay();
     if (gPicture) SDL_FreeSurface(gPicture);
     gPicture = nullptr;
     if (gWindow) SDL_DestroyWindow(gWindow);
@@ -108,11 +109,7 @@ void DrawPicture() {
 platform::CloseHook gCloseHook = nullptr;
 
 [[noreturn]] void CloseRequested() {
-    // Once: a second request while the hook runs ends at once.
-    if (platform::CloseHook hook = gCloseHook) {
-        gCloseHook = nullptr;
-        hook();
-    }
+    platform::sdl::RunCloseHook();
     platform::EndProgram(0);
 }
 
@@ -174,6 +171,14 @@ void HandleRaiseRequests() {
 namespace platform::sdl {
 
 SDL_Window* MainWindow() { return gWindow; }
+
+void RunCloseHook() {
+    // Once: a second request while the hook runs ends at once.
+    if (platform::CloseHook hook = gCloseHook) {
+        gCloseHook = nullptr;
+        hook();
+    }
+}
 
 void PostWake() {
     // A full pipe already holds a wake-up; nothing else to do, and never block the caller.
@@ -255,6 +260,7 @@ bool CreateMainWindow(int width, int height) {
         std::fprintf(stderr, "tavimo: no window: %s\n", SDL_GetError());
         return false;
     }
+    sdl::GuardDisplay(gWindow);
     // Keys are read as scan codes; no text input or on-screen keyboard is wanted.
     SDL_StopTextInput();
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -225,6 +225,9 @@ void EndProgram(int code) { throw vplat::ProgramEnded{code}; }
 
 void SetCloseHook(CloseHook hook) { S().closeHook = hook; }
 
+// Nothing here fails on its own.
+void SetFailureLog(FailureLog) {}
+
 LocalTime Now() { return AddMs(S().now, S().pumps); }
 
 uint32_t RandomSeed() { return S().seed; }

@@ -13,8 +13,10 @@ ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
 BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
 BUILD=${BUILD:-${TAVIMO_BUILD:-$(dirname "$BIN")}}
 
-CAPTION="The Ultimate Tavimo V1.0.3"
-CAPTION_RE='^The Ultimate Tavimo V1\.0\.3$'
+# The main window's caption, as the program's build wrote it (with its version).
+CAPTION=$(head -n1 "$(dirname "$BIN")/generated/caption.txt" 2>/dev/null)
+[ -n "$CAPTION" ] || { echo "FAIL: no caption at $(dirname "$BIN")/generated/caption.txt (configure the build)"; exit 1; }
+CAPTION_RE="^$(printf '%s' "$CAPTION" | sed 's/[][\.*^$]/\\&/g')\$"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
 
@@ -389,6 +391,81 @@ quit_game() {
     done
 }
 
+# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
+# channel; the failures are told in the centre).
+heard() {
+    local at score
+    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
+    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
+}
+
+# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
+wait_heard() {
+    local end=$(($3 + $4 * BYTES_PER_S))
+    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
+    heard "$1" "$2" "$3" "$end"
+}
+
+# From the first start of program $1 (its sound to $2) to an untimed 9x9 game of the first
+# level with a 4 typed into the first empty cell of the top row (the keys walk right until a
+# cell takes it). False when there is no window or the game does not start.
+start_game_with_an_entry() {
+    start_game "$1" "$2" || return 1
+    press F12 6         # the logo cut short; the main menu opens
+    press Return 3      # start: untimed, the grid size asked
+    press Return 2.5    # 9x9
+    press Return 0      # the first level
+    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || return 1
+    listen 3.5
+    for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
+}
+
+# After the game in play was kept at an end it did not choose: the saved game is there and
+# decodes (into $WORK/kept.txt), with the 4 typed, and the mark for the next start is there.
+check_kept_game() {
+    local data="$XDG_DATA_HOME/tavimo" why
+    if [ -f "$data/saved.sds" ] && why=$(saved_game_grid "$data/saved.sds" "$WORK/kept.txt"); then
+        pass "the game in play was kept as the saved game"
+        # A 4 in the player's top row where the givens' top row has an empty cell.
+        python3 -c "import sys; r = open(sys.argv[1]).read().split('\n'); \
+sys.exit(not any(g == '0' and p == '4' for g, p in zip(r[1], r[10])))" "$WORK/kept.txt" &&
+            pass "the kept game holds the entry made" ||
+            fail "the kept game lacks the entry made"
+    else
+        fail "the game in play was lost: ${why:-no saved game}"
+    fi
+    [ -f "$data/saved.sds.closed" ] && pass "the mark for the next start is there" ||
+        fail "no mark for the next start to tell the game was kept"
+}
+
+# The kept game resumed with program $1 (its sound to $2): the start says it was kept, main
+# menu item 3 resumes it without a refusal, and F7 in it saves the very grid that was kept
+# ($WORK/kept.txt). Quits from the main menu.
+resume_kept_game() {
+    local data="$XDG_DATA_HOME/tavimo" refusals
+    refusals=$(grep -c "is not a saved game" "$WORK/game.err" 2>/dev/null)
+    start_game "$1" "$2" || { fail "no game window to resume in"; return; }
+    wait_heard "$2" "$BUILD/system/alerts/keptonclose.wav" 0 12 &&
+        pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
+    listen 1
+    press Down 1.2
+    press Down 1.2
+    press Down 1.2
+    press Return 0
+    listen 4
+    [ "$(grep -c "is not a saved game" "$WORK/game.err" 2>/dev/null)" = "$refusals" ] || fail "the kept game was refused"
+    kill -0 "$GAME" 2>/dev/null && pass "the kept game resumes" || fail "the program ended on Resume"
+    press F7 0
+    if wait_until '[ "$data/saved.sds" -nt "$WORK/kept.txt" ]' 300; then
+        saved_game_grid "$data/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 && cmp -s "$WORK/kept.txt" "$WORK/resumed.txt" &&
+            pass "the resumed game holds the entries made before the end" ||
+            fail "the resumed game differs from the one kept"
+    else
+        fail "F7 saved nothing: the kept game did not resume"
+    fi
+    quit_from_main_menu
+}
+
 # Size in bytes of file $1 (0 when missing).
 file_size() { [ -e "$1" ] && stat -c %s "$1" || echo 0; }
 
@@ -495,11 +572,16 @@ PY
 
 # The saved game $1 decoded into the text file $2: a line "side box level yyyy-mm-dd", then
 # the givens row by row (top row first, "0" for an empty cell), then the player's cells row by
-# row. Returns 1 (with the reason on stdout) when the file is not a saved game.
+# row. Returns 1 (with the reason on stdout) when the file is not a saved game, or when its
+# seal (the last 16 bytes: "SEAL", 4, the CRC-32 of the bytes before) does not match.
 saved_game_grid() {
     python3 - "$1" "$2" <<'PY'
-import datetime, math, struct, sys
+import datetime, math, struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
+if len(data) >= 16 and data[-16:-12] == b'SEAL':
+    length, crc = struct.unpack_from('<iI', data, len(data) - 12)
+    if length != 4 or crc != zlib.crc32(data[:-16]):
+        print("the saved game's seal does not match its bytes"); sys.exit(1)
 head = '<idBhhhhh'
 if len(data) < struct.calcsize(head):
     print("the saved game is too short"); sys.exit(1)
