@@ -7,14 +7,12 @@ set(TAVIMO_MAINTAINER "Tavimo developers <maintainers@tavimo.invalid>"
 # The Debian documentation folder: the player's guide, the copyright, a changelog (a
 # native package's is changelog.gz) and a manual page.
 set(TAVIMO_DOC_DIR share/doc/tavimo)
-string(TIMESTAMP TAVIMO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE ${CMAKE_BINARY_DIR}/debian/changelog
-"tavimo (${PROJECT_VERSION}) unstable; urgency=medium
-
-  * Release ${PROJECT_VERSION}.
-
- -- ${TAVIMO_MAINTAINER}  ${TAVIMO_CHANGELOG_DATE}
-")
+# The changelog is kept by hand; its newest entry must be the project's version.
+file(STRINGS assets/debian/changelog TAVIMO_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT TAVIMO_CHANGELOG_TOP MATCHES "^tavimo \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "assets/debian/changelog has no entry for ${PROJECT_VERSION} at its top")
+endif()
+configure_file(assets/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog COPYONLY)
 configure_file(assets/debian/tavimo.6 ${CMAKE_BINARY_DIR}/debian/tavimo.6 @ONLY)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 # -n: no name or time stamp inside, so the same input gives the same bytes.
