@@ -23,21 +23,6 @@ begin_road
 DATA="$XDG_DATA_HOME/tavimo"
 ALERTS="$BUILD/system/alerts"
 
-# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
-# channel; the failures are told in the centre).
-heard() {
-    local at score
-    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
-    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
-}
-
-# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
-wait_heard() {
-    local end=$(($3 + $4 * BYTES_PER_S))
-    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
-    heard "$1" "$2" "$3" "$end"
-}
-
 # --- 1. a saved game of random bytes, left beside the program by an earlier version
 head -c 3000 /dev/urandom >"$WORK/random.sds"
 cp "$WORK/random.sds" "$PROG/saved.sds"
