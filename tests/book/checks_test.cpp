@@ -10,6 +10,7 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +43,7 @@ class ChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vplat::Reset();
-        char tmpl[] = "/tmp/tavimo_checks_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        folder_ = testsupport::MakeTempFolder("tavimo_checks_").string();
         vplat::SetProgramFolder(folder_);
         vplat::SetDataFolder(folder_ + "/data");
     }
