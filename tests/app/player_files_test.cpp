@@ -2,6 +2,8 @@
 // the program is moved there once, never over a file already there.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +103,27 @@ TEST_F(PlayerFilesTest, ASavedGameWhoseNameIsTakenStaysAndIsLogged) {
     EXPECT_EQ(Read(Data() / "saved.sds"), "new");
     EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
     EXPECT_NE(Read(common::ErrorLogPath()).find("saved.sds"), std::string::npos);
+}
+
+// Across file systems a rename cannot work: the file is copied, then the original removed.
+TEST_F(PlayerFilesTest, MovedAcrossFileSystems) {
+    struct stat here{}, shm{};
+    if (stat(Folder().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    std::string tmpl = "/dev/shm/tavimo-data-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    vplat::SetDataFolder(tmpl);
+    WriteFile("saved.sds", "game");
+    WriteFile("puzzles/1-1-10A0.usp", "puzzle");
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 2);
+    EXPECT_EQ(Read(fs::path(tmpl) / "tavimo/saved.sds"), "game");
+    EXPECT_EQ(Read(fs::path(tmpl) / "tavimo/puzzles/1-1-10A0.usp"), "puzzle");
+    EXPECT_FALSE(fs::exists(Folder() / "saved.sds"));
+    EXPECT_FALSE(fs::exists(Folder() / "puzzles"));
+    int leftovers = 0;
+    for (const auto& e : fs::recursive_directory_iterator(tmpl)) leftovers += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(leftovers, 0) << "no temporary copy left";
+    fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -1,18 +1,57 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "settings_fixture.h"
 #include "store/settings.h"
 #include "audio/playback.h"
+#include "platform/virtual/virtual_platform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vplat::Reset();
+        common::LoadThemeList();
+        char tmpl[] = "/tmp/tavimo_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        config_ = tmpl;
+        vplat::SetConfigFolder(config_);
+        // Values unlike every default, so a load that forgets a key shows.
+        common::HighScore = 4321;
+        common::AdvancedMode = true;
+        common::DifficultyLevel = 5;
+        common::GameMode = 2;
+        common::CurrentTheme = "saloon/";
+        common::SpeechSpeed = 3;
+    }
+    void TearDown() override {
+        common::SpeechSpeed = 0;
+        std::error_code ec;
+        fs::remove_all(config_, ec);
+    }
+
+    void WriteStore(const std::string& text) {
+        fs::create_directories(config_ + "/VOD070206");
+        std::ofstream(common::SettingsPath(), std::ios::binary) << text;
+    }
+    std::string ReadStore() {
+        std::ifstream in(common::SettingsPath(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string config_;
+};
 
 TEST_F(SettingsTest, StoreLivesUnderTheConfigFolder) {
     EXPECT_EQ(common::SettingsPath(), config_ + "/VOD070206/settings.ini");
@@ -164,6 +203,30 @@ TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {
     }
 }
 
+TEST_F(SettingsTest, FailedWriteLeavesTheOldStoreIntact) {
+    const std::string old = "[settings]\nPHS=1\nPADV=False\nPDIFL=1\nPMOD=1\nPTP=abc/\n";
+    WriteStore(old);
+    common::CurrentTheme = std::string("animals/") + std::string(200, ' ');  // a longer file than the limit
+    // A file-size limit makes every write past it fail, like a full disk (root ignores modes).
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    common::SaveSettings();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadStore(), old);
+    // No half-written temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(config_ + "/VOD070206")) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "settings.ini");
+    }
+    EXPECT_EQ(files, 1);
+}
 
 TEST_F(SettingsTest, UnusableFolderChangesNothing) {
     // The store's folder is taken by a plain file: the save fails quietly and the next load

@@ -1,5 +1,6 @@
 // The one whole-file write of the game and the tools.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,17 @@ TEST_F(AtomicFileTest, AFailureSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(fs::exists(Folder() / "no folder"));
+}
+
+TEST_F(AtomicFileTest, PlayerFilesArePrivateAndToolOutputIsReadable) {
+    std::string error;
+    struct stat st {};
+    ASSERT_EQ(common::WriteWholeFile((Folder() / "saved.sds").string(), "x", true, error), WriteResult::Written);
+    ASSERT_EQ(::stat((Folder() / "saved.sds").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(common::WriteWholeFile((Folder() / "themes.des").string(), "x", true, error, 0644), WriteResult::Written);
+    ASSERT_EQ(::stat((Folder() / "themes.des").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
-#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +42,9 @@ class ChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vplat::Reset();
-        folder_ = testsupport::MakeTempFolder("tavimo_checks_").string();
+        char tmpl[] = "/tmp/tavimo_checks_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
         vplat::SetProgramFolder(folder_);
         vplat::SetDataFolder(folder_ + "/data");
     }

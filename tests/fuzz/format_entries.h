@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_folder.h"
 #include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
@@ -46,7 +45,9 @@ inline void PrepareFolder(const std::string& folder) {
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        folder = testsupport::MakeTempFolder("tavimo-fuzz-").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-fuzz-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        folder = tmpl;
         std::cerr.rdbuf(nullptr);  // the virtual message boxes would flood the fuzzer's output
         std::atexit([] {
             std::error_code ec;

@@ -15,7 +15,6 @@
 #include <system_error>
 #include <vector>
 
-#include "../support/temp_folder.h"
 #include "../support/wav.h"
 #include "store/settings.h"
 #include "audio/playback.h"
@@ -196,7 +195,9 @@ inline Result CustomPuzzleInput(const std::string& folder, const uint8_t* data, 
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        folder = testsupport::MakeTempFolder("tavimo-fuzz-").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-fuzz-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        folder = tmpl;
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(folder, ec);

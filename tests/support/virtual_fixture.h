@@ -17,7 +17,6 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtual_platform.h"
-#include "support/temp_folder.h"
 
 class VirtualTest : public ::testing::Test {
 protected:
@@ -29,7 +28,9 @@ protected:
         common::ActiveLoop = 0;
         common::RemoveNotesOnPlacing = true;
         sound_device::ReleaseAll();
-        folder_ = testsupport::MakeTempFolder("tavimo-test-");
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        folder_ = tmpl;
         std::filesystem::create_directories(folder_ / "config");
         std::filesystem::create_directories(folder_ / "data");
         vplat::SetProgramFolder(folder_.string());
