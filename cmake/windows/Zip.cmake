@@ -7,6 +7,9 @@ set(TAVIMO_ZIP ${CMAKE_BINARY_DIR}/${TAVIMO_ZIP_NAME}-windows-x64.zip)
 set(TAVIMO_DEPS_DIR "" CACHE PATH "The cross-built SDL2, SDL2_ttf and FreeType (cmake/windows/deps.sh)")
 set(TAVIMO_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is (fonts-dejavu-core)")
 
+# A window of its own, no console window beside it.
+set_target_properties(tavimo PROPERTIES WIN32_EXECUTABLE ON)
+
 # SDL2.dll and SDL2_ttf.dll beside the built program too, so it runs from the build folder.
 add_custom_command(TARGET tavimo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:tavimo> $<TARGET_FILE_DIR:tavimo>

@@ -73,12 +73,9 @@ std::string CommandOutput(const char* command) {
     return out;
 }
 
-// The program's own copy first (the Windows folder carries one in fonts/), then Debian's.
-TTF_Font* OpenFont(const char* file, const char* fcPattern) {
-    for (const std::string& path : {platform::ProgramFolder() + "/fonts/" + file,
-                                    std::string("/usr/share/fonts/truetype/dejavu/") + file}) {
-        if (TTF_Font* font = TTF_OpenFont(path.c_str(), 24)) return font;
-    }
+TTF_Font* OpenFont(const char* knownPath, const char* fcPattern) {
+    TTF_Font* font = TTF_OpenFont(knownPath, 24);
+    if (font) return font;
     // Another layout of the fonts: ask fontconfig for the file.
     const std::string command = std::string("fc-match -f '%{file}' '") + fcPattern + "' 2>/dev/null";
     const std::string path = CommandOutput(command.c_str());
@@ -94,8 +91,8 @@ bool FontsReady() {
                      TTF_GetError());
         return false;
     }
-    s.bold = OpenFont("DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
-    s.regular = OpenFont("DejaVuSans.ttf", "DejaVu Sans");
+    s.bold = OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
+    s.regular = OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans");
     if (!s.bold || !s.regular) {
         std::fprintf(stderr,
                      "tavimo: the DejaVu Sans font was not found (install fonts-dejavu-core); the "
