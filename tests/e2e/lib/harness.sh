@@ -598,6 +598,8 @@ start_wine() {
     need_tools wine wineboot wineserver winepath
     export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
     WINE_STARTED=1
+    # Wine's own hidden window of every program is no message box.
+    OWN_WINDOWS="${OWN_WINDOWS:-} Default IME"
     wineboot -i >>"$WORK/wine.log" 2>&1 || { echo "FAIL: wineboot -i failed:"; cat "$WORK/wine.log"; exit 1; }
     wineserver -p >>"$WORK/wine.log" 2>&1
     # The player's folders as the program sees them, and where they are on this side.
