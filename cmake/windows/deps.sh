@@ -39,10 +39,10 @@ enable_deb_src() {
 # Unpacks Debian's source of PACKAGE into src/, once; prints its folder.
 fetch() {
   local pkg="$1" dir
-  dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -n1)"
+  dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -n1)"
   if [ -z "$dir" ]; then
     (cd "$src" && apt-get source -qq "$pkg" >&2)
-    dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -n1)"
+    dir="$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2-[0-9]*" | head -n1)"
   fi
   [ -n "$dir" ] || { echo "no source for $pkg" >&2; exit 1; }
   echo "$dir"
