@@ -109,7 +109,10 @@ press F7 0
 wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 8 && pass "F7 that cannot write is told \"could not be saved\"" ||
     fail "the failed save was not heard"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the failed save" || fail "the program ended on a failed save"
-ls -A "$DATA" | grep -v '^saved.sds$' | grep -q . && fail "the failed save left $(ls -A "$DATA" | tr '\n' ' ')"
+[ -s "$DATA/errors.log" ] && pass "the failure is written to %APPDATA%\\tavimo\\errors.log" ||
+    fail "no errors.log in %APPDATA%\\tavimo after the failed save"
+LEFT=$(ls -A "$DATA" | grep -E '^\.|\.tmp$')
+[ -z "$LEFT" ] && pass "the failed save left no temporary" || fail "the failed save left $LEFT"
 rmdir "$DATA/saved.sds"
 listen 2
 
