@@ -144,12 +144,17 @@ press Down 1.2
 press Return 0      # resume
 listen 4
 kill -0 "$GAME" 2>/dev/null && pass "the saved game resumes" || fail "the program ended on Resume"
-cp "$DATA/saved.sds" "$WORK/first.sds"
+# Saved again from the resumed game: a new file (the whole-file write replaces it) with
+# the same givens and entries.
+BEFORE=$(stat -c %i "$DATA/saved.sds" 2>/dev/null)
 press F7 0
-wait_until '! cmp -s "$DATA/saved.sds" "$WORK/first.sds" || [ "$DATA/saved.sds" -nt "$WORK/first.sds" ]' 300
-saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 &&
-    cmp -s <(tail -n +2 "$WORK/saved.txt") <(tail -n +2 "$WORK/resumed.txt") &&
-    pass "Resume brought back the grid saved" || fail "the resumed grid differs from the saved one"
+if wait_until '[ "$(stat -c %i "$DATA/saved.sds" 2>/dev/null)" != "$BEFORE" ]' 300; then
+    saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 &&
+        cmp -s <(tail -n +2 "$WORK/saved.txt") <(tail -n +2 "$WORK/resumed.txt") &&
+        pass "Resume brought back the grid saved" || fail "the resumed grid differs from the saved one"
+else
+    fail "F7 in the resumed game wrote nothing"
+fi
 
 # --- Escape in the main menu quits
 listen 9
