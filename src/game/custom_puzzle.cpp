@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/file_names.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
@@ -97,14 +98,15 @@ void SaveCustomPuzzle(bool (*tryAgain)()) {
     // leaves it: nothing the player typed is dropped without their word.
     for (;;) {
         const std::string stem = CustomPuzzleName(platform::Now());
-        const fs::path folder = common::PlayerPath(kFolder);
+        const fs::path folder = common::PathFromUtf8(common::PlayerPath(kFolder));
         std::error_code ec;
         fs::create_directories(folder, ec);
         std::string name, error;
         WriteResult result = WriteResult::Exists;
         for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
             name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
-            result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
+            const std::string path = common::Utf8FromPath(folder / common::PathFromUtf8(name + ".usp"));
+            result = WriteWholeFile(path, bytes, false, error);
         }
         if (result == WriteResult::Written) {
             common::Announcement("system\\savecust.wav");

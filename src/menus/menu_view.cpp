@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "common/file_names.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -30,7 +31,7 @@ const std::map<std::string, std::string>& Captions() {
     if (loadedFrom != folder) {
         loadedFrom = folder;
         captions.clear();
-        std::ifstream in(folder + "/captions.txt");
+        std::ifstream in(common::PathFromUtf8(folder + "/captions.txt"));
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');

@@ -10,6 +10,7 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
+#include "support/host.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +43,8 @@ class ChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vplat::Reset();
-        char tmpl[] = "/tmp/tavimo_checks_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        folder_ = testhost::MakeTempFolder("tavimo_checks_").string();
+        ASSERT_FALSE(folder_.empty());
         vplat::SetProgramFolder(folder_);
         vplat::SetDataFolder(folder_ + "/data");
     }

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/host.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ struct MakebookTest : ::testing::Test {
     void SetUp() override {
         tool = fs::path(TAVIMO_BINARY_DIR) / "makebook";
         if (!fs::exists(tool)) GTEST_SKIP() << "the makebook tool is not built at " << tool;
-        dir = fs::temp_directory_path() / ("tavimo-makebook-test-" + std::to_string(getpid()));
+        dir = fs::temp_directory_path() / ("tavimo-makebook-test-" + std::to_string(testhost::ProcessId()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -31,7 +30,7 @@ struct MakebookTest : ::testing::Test {
                                     (dir / "err.txt").string();
         const int status = std::system(command.c_str());
         err = Read(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testhost::ExitCode(status);
     }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);

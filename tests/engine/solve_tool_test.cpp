@@ -7,9 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "engine_fixture.h"
+#include "support/host.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(SolveTool, AnswersEveryLineAndReportsBadOnes) {
     const std::filesystem::path tool = std::filesystem::path(TAVIMO_BINARY_DIR) / "solve";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "the solve tool is not built at " << tool;
-    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-test-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-test-" + std::to_string(testhost::ProcessId()));
     std::filesystem::create_directories(dir);
 
     const std::string solution = enginetest::ValidSolution(3);
@@ -102,7 +101,7 @@ struct ToolRun {
 // input is a file holding `input` unless the arguments redirect it.
 ToolRun RunTool(const std::string& args, const std::string& input = "") {
     const std::filesystem::path tool = std::filesystem::path(TAVIMO_BINARY_DIR) / "solve";
-    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-run-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-run-" + std::to_string(testhost::ProcessId()));
     std::filesystem::create_directories(dir);
     ToolRun r;
     std::string command = tool.string() + " " + args + " 2> " + (dir / "err.txt").string();
