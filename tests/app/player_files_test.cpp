@@ -23,6 +23,8 @@ namespace {
 class PlayerFilesTest : public VirtualTest {
 protected:
     fs::path Data() const { return PlayerDir(); }
+    // The data folder as the program names it.
+    std::string DataName() const { return FolderName() + "/data/tavimo"; }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -30,15 +32,15 @@ protected:
 };
 
 TEST_F(PlayerFilesTest, TheDataFolderAlwaysEvenWhenTheProgramFolderIsWritable) {
-    EXPECT_EQ(common::PlayerFolder("saved.sds"), Data().string());
+    EXPECT_EQ(common::PlayerFolder("saved.sds"), DataName());
     EXPECT_TRUE(fs::is_directory(Data())) << "made so that the first write succeeds";
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
-    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), (Data() / "puzzles/1-1-10A0.usp").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
+    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), DataName() + "/puzzles/1-1-10A0.usp");
     // A file that could not be moved is still found where it is, not lost.
     WriteFile("saved.sds", "y");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Folder() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), FolderName() + "/saved.sds");
     WritePlayerFile("saved.sds", "x");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
 }
 
 // The player's name often has letters outside ASCII, and so do the folders under it: the
@@ -120,7 +122,7 @@ TEST_F(PlayerFilesTest, ASavedGameWhoseNameIsTakenStaysAndIsLogged) {
     EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 0);
     EXPECT_EQ(Read(Folder() / "saved.sds"), "old");
     EXPECT_EQ(Read(Data() / "saved.sds"), "new");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
     EXPECT_NE(Read(common::ErrorLogPath()).find("saved.sds"), std::string::npos);
 }
 

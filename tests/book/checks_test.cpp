@@ -214,9 +214,12 @@ TEST_F(ChecksTest, GameGridIsJudgedAtTheGameBoxSize) {
 TEST_F(ChecksTest, WriteLogAppendsOrReplaces) {
     common::WriteLog("notes.log", "one", false);
     common::WriteLog("notes.log", "two", false);
-    std::ifstream in(folder_ + "/data/tavimo/notes.log", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "one\r\ntwo\r\n");
+    {
+        // Closed before the next write: Windows removes no file that is open.
+        std::ifstream in(folder_ + "/data/tavimo/notes.log", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "one\r\ntwo\r\n");
+    }
     common::WriteLog("notes.log", "three", true);
     std::ifstream again(folder_ + "/data/tavimo/notes.log", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "three\r\n");

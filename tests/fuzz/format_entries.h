@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/host.h"
+#include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
@@ -26,6 +26,7 @@
 #include "engine/sudoku.h"
 #include "input/keyboard.h"
 #include "platform/virtual/virtual_platform.h"
+#include "../support/host.h"
 
 namespace fuzzformats {
 
@@ -46,7 +47,7 @@ inline void PrepareFolder(const std::string& folder) {
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        folder = testhost::MakeTempFolder("tavimo-fuzz-").string();
+        folder = common::Utf8FromPath(testhost::MakeTempFolder("tavimo-fuzz-"));
         if (folder.empty()) std::abort();
         std::cerr.rdbuf(nullptr);  // the virtual message boxes would flood the fuzzer's output
         std::atexit([] {

@@ -17,6 +17,7 @@
 
 #include "../support/host.h"
 #include "../support/wav.h"
+#include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
@@ -196,7 +197,7 @@ inline Result CustomPuzzleInput(const std::string& folder, const uint8_t* data, 
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        folder = testhost::MakeTempFolder("tavimo-fuzz-").string();
+        folder = common::Utf8FromPath(testhost::MakeTempFolder("tavimo-fuzz-"));
         if (folder.empty()) std::abort();
         std::atexit([] {
             std::error_code ec;

@@ -2,14 +2,27 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 
 namespace testhost {
 
 // A new folder of this test's own under base (the system's temporary folder by default);
-// empty when none could be made.
-std::filesystem::path MakeTempFolder(const std::string& prefix,
-                                     const std::filesystem::path& base = std::filesystem::temp_directory_path());
+// empty when none could be made. Only the one who makes a folder gets it, as with mkdtemp.
+inline std::filesystem::path MakeTempFolder(const std::string& prefix,
+                                            const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name, ec)) return base / name;
+        if (ec) return {};
+    }
+    return {};
+}
 
 // This process's id, which keeps the folders of test processes running side by side apart.
 long ProcessId();

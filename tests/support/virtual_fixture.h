@@ -47,6 +47,8 @@ protected:
 
     // The temporary program folder.
     const std::filesystem::path& Folder() const { return folder_; }
+    // The same as the program names it (UTF-8, the separators it joins names with follow).
+    std::string FolderName() const { return common::Utf8FromPath(folder_); }
 
     // Writes a file under the program folder (creating its folders) and returns its path.
     std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) {

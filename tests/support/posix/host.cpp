@@ -6,15 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 
 namespace testhost {
-
-std::filesystem::path MakeTempFolder(const std::string& prefix, const std::filesystem::path& base) {
-    std::string tmpl = (base / (prefix + "XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) return {};
-    return tmpl;
-}
 
 long ProcessId() { return static_cast<long>(getpid()); }
 

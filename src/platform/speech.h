@@ -1,0 +1,18 @@
+// The player's own speech service (speech-dispatcher on Linux, SAPI on Windows): text
+// in, spoken in the player's voice at the player's rate. Asynchronous: each end of
+// speech, and each cut, wakes a sleeping PumpMessages.
+#pragma once
+#include <string>
+namespace platform {
+// Connects to the service; false with a reason when none can be reached.
+bool OpenSystemSpeech(std::string& error);
+void CloseSystemSpeech();
+// Queues text behind what is being said; false when the connection is lost.
+bool SystemSay(const std::string& text);
+// Stops the speech now and drops what is queued.
+void SystemSilence();
+// True from a SystemSay until the service reports its end (or the cut).
+bool SystemSpeaking();
+// -100..100; 0 is the service's own default, which is the player's rate.
+void SetSystemSpeechRate(int rate);
+}  // namespace platform
