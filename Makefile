@@ -11,14 +11,21 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbe
            clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian \
            libspeechd-dev speech-dispatcher speech-dispatcher-audio-plugins libx11-dev time
 
+# The Windows build: the cross compilers, GoogleTest's sources, zip, wine for the tests,
+# and what `apt-get source` needs to unpack SDL2, SDL2_ttf and FreeType.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest \
+                   zip unzip wine wine64 dpkg-dev fonts-dejavu-core
+
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all run test deps build package build-asan test-asan test-fast test-shuffled bench fuzz clean
+.PHONY: all run test deps build package build-asan test-asan test-fast test-shuffled bench fuzz clean \
+        windows windows-deps test-windows
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs those of the packages $(1) that are missing.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -26,6 +33,10 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -50,6 +61,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-shuffled
 	$(MAKE) test-asan
+	$(MAKE) test-windows
 
 test-shuffled: build
 	@echo "unit tests shuffled with seed $(TEST_SEED) (make test-shuffled TEST_SEED=$(TEST_SEED) repeats it)"
@@ -96,16 +108,39 @@ fuzz: deps
 BENCH_PACKAGES = qqwing libqqwing-dev pocketsphinx pocketsphinx-en-us
 
 bench: deps
-	@missing=""; for p in $(BENCH_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVIMO_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The Windows release build-windows/tavimo-VERSION-windows-x64.zip, cross-built with
+# mingw-w64. SDL2, SDL2_ttf and FreeType come from Debian's source packages and are built
+# once into build-windows/deps; the recordings are the Linux build's.
+WIN_BUILD ?= build-windows
+WIN_DEPS  ?= $(WIN_BUILD)/deps
+
+windows-deps: deps
+	$(call install_missing,$(WINDOWS_PACKAGES))
+	JOBS=$(JOBS) bash cmake/windows/deps.sh $(WIN_DEPS)
+
+$(WIN_BUILD)/CMakeCache.txt: | windows-deps
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows/mingw-w64.cmake) \
+	  -DCMAKE_BUILD_TYPE=Release -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) \
+	  -DTAVIMO_DEPS_DIR=$(abspath $(WIN_DEPS)) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WIN_DEPS)) $(CMAKE_ARGS)
+
+windows: build windows-deps $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake --build $(WIN_BUILD) --target windows_zip
+
+# The unit tests cross-built and run under wine, one process a test binary, in a wine
+# prefix of the build's own (made once); then the Windows road, which makes its own.
+WINE_ENV = WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+test-windows: windows
+	@[ -d $(WIN_BUILD)/wine ] || $(WINE_ENV) wineboot -i
+	$(WINE_ENV) wineserver -p
+	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
+	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz

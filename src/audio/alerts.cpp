@@ -8,6 +8,7 @@
 
 #include "audio/playback.h"
 #include "audio/voice.h"
+#include "common/file_names.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -99,12 +100,12 @@ std::string ErrorLogPath() { return platform::DataFolder() + "/tavimo/errors.log
 
 void LogError(const std::string& text) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(ErrorLogPath()).parent_path(), ec);
+    std::filesystem::create_directories(PathFromUtf8(ErrorLogPath()).parent_path(), ec);
     const platform::LocalTime t = platform::Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::ofstream log(ErrorLogPath(), std::ios::app);
+    std::ofstream log(PathFromUtf8(ErrorLogPath()), std::ios::app);
     log << stamp << text << "\n";
     if (!log && !g_logFailed) {
         g_logFailed = true;  // said on stderr once; the spoken failure still reaches the player

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/file_names.h"
 #include "common/options.h"
 #include "audio/alerts.h"
 #include "audio/pak_format.h"
@@ -146,7 +147,7 @@ void ReportBadEntries() {
 bool OpenPak(const std::string& fileName) {
     CloseArchive();
     g_pakPath = common::ProgramPath(fileName);
-    g_pak = std::fopen(g_pakPath.c_str(), "rb");
+    g_pak = common::OpenFile(g_pakPath, "rb");
     if (!g_pak) {
         Report("The sound archive " + g_pakPath + " cannot be opened: " + std::strerror(errno) +
                ".\n\nThe sounds of the themes will be silent.");

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
 #include "common/wav.h"
 
 namespace pakfmt {
@@ -190,21 +191,23 @@ inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        error = folder.string() + ": not a folder";
+        error = common::Utf8FromPath(folder) + ": not a folder";
         return false;
     }
     std::vector<std::pair<std::string, fs::path>> files;
     fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string ext = it->path().extension().string();
+        std::string ext = common::Utf8FromPath(it->path().extension());
         std::transform(ext.begin(), ext.end(), ext.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (ext != ".wav") continue;
-        files.emplace_back(it->path().lexically_relative(folder).generic_string(), it->path());
+        std::string name = common::Utf8FromPath(it->path().lexically_relative(folder));
+        std::replace(name.begin(), name.end(), '\\', '/');  // the entry names use "/" on every host
+        files.emplace_back(name, it->path());
     }
     if (ec) {
-        error = folder.string() + ": " + ec.message();
+        error = common::Utf8FromPath(folder) + ": " + ec.message();
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -213,13 +216,13 @@ inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) {
-            error = path.string() + ": cannot be read";
+            error = common::Utf8FromPath(path) + ": cannot be read";
             return false;
         }
         WavPcm pcm;
         std::string why;
         if (!ParseWav(bytes.data(), bytes.size(), pcm, why)) {
-            error = path.string() + ": " + why;
+            error = common::Utf8FromPath(path) + ": " + why;
             return false;
         }
         for (const Item& earlier : items) {
@@ -227,13 +230,13 @@ inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>
                            [](unsigned char a, unsigned char b) {
                                return std::toupper(a) == std::toupper(b);
                            })) {
-                error = path.string() + ": its name differs from \"" + earlier.name +
+                error = common::Utf8FromPath(path) + ": its name differs from \"" + earlier.name +
                         "\" only in letter case; the game could never find it";
                 return false;
             }
         }
         if (pcm.sampleRate != 22050 && warnings)
-            warnings->push_back(path.string() + ": " + std::to_string(pcm.sampleRate) +
+            warnings->push_back(common::Utf8FromPath(path) + ": " + std::to_string(pcm.sampleRate) +
                                 " Hz; the game plays it at 22050 Hz");
         items.push_back(Item{name, CanonicalWav(pcm, kTailPadding)});
     }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/file_names.h"
 #include "platform/pause.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
@@ -56,11 +57,11 @@ std::string ProgramPath(const std::string& file) {
     const std::string folder = platform::ProgramFolder();
     const std::string exact = folder + "/" + relative;
     std::error_code ec;
-    if (fs::exists(exact, ec)) return exact;
+    if (fs::exists(PathFromUtf8(exact), ec)) return exact;
 
     // The names were written for a file system that ignores letter case: find each part of
     // the path under whatever case it has on disk.
-    fs::path current = folder;
+    fs::path current = PathFromUtf8(folder);
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find('/', start);
@@ -68,20 +69,20 @@ std::string ProgramPath(const std::string& file) {
         const std::string part = relative.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") continue;
-        if (fs::exists(current / part, ec)) {
-            current /= part;
+        if (fs::exists(current / PathFromUtf8(part), ec)) {
+            current /= PathFromUtf8(part);
             continue;
         }
         std::string found;
         for (fs::directory_iterator it(current, ec), stop; !ec && it != stop; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
+            const std::string name = Utf8FromPath(it->path().filename());
             // The smallest match, so the choice does not depend on the listing order.
             if (SameIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
         }
         if (found.empty()) return exact;
-        current /= found;
+        current /= PathFromUtf8(found);
     }
-    return current.string();
+    return Utf8FromPath(current);
 }
 
 void InitSound() {

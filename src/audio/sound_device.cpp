@@ -1,5 +1,6 @@
 #include "audio/sound_device.h"
 
+#include "common/file_names.h"
 #include "common/wav.h"
 
 #include <algorithm>
@@ -235,7 +236,7 @@ bool ParseWav(const std::vector<uint8_t>& f, const std::string& path, Slot& s, E
 
 // The whole file, or false with err filled (missing, a folder, unreadable).
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes, Error& err) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(common::OpenFile(path, "rb"), std::fclose);
     if (!f) return Fail(err, kErrFileNotFound, "File not found: " + path);
     uint8_t block[65536];
     size_t got;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/file_names.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "common/file_list.h"
@@ -108,11 +109,11 @@ void WriteLog(const std::string& fileName, const std::string& text, bool replace
     bool ok = true;
     if (FileExists(fileName, PlayerFolder(fileName)) && replace) {
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        std::filesystem::remove(PathFromUtf8(path), ec);
         ok = !ec;
     }
     if (ok) {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
+        std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::app);
         out << text << "\r\n";
         out.close();
         ok = static_cast<bool>(out);
@@ -126,7 +127,7 @@ std::vector<std::string> MatchingFiles(const std::string& pattern, const std::st
     FileList list;
     if (folder.empty())
         list.Path = program;
-    else if (fs::path(folder).is_absolute())
+    else if (PathFromUtf8(folder).is_absolute())
         list.Path = folder;
     else
         list.Path = program + "/" + folder;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/alerts.h"
+#include "common/file_names.h"
 #include "platform/platform.h"
 
 namespace ini_control {
@@ -16,7 +17,7 @@ namespace {
 // A directory lookup finds files, not folders.
 bool FileMissing(const std::string& file) {
     std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
+    auto status = std::filesystem::status(common::PathFromUtf8(file), ec);
     return ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status);
 }
 
@@ -34,7 +35,7 @@ void SectionNotFoundMessage(const std::string& section, const std::string& calle
 // The file's lines without their CR LF or LF. A file that cannot be read has no lines.
 std::vector<std::string> ReadLines(const std::string& file) {
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(common::PathFromUtf8(file), std::ios::binary);
     if (!in) return lines;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;

@@ -8,6 +8,7 @@
 #include "audio/playback.h"
 #include "book/ini_control.h"
 #include "common/book_text.h"
+#include "common/file_names.h"
 #include "engine/sudoku.h"
 #include "platform/platform.h"
 
@@ -83,7 +84,7 @@ void ReportDamaged(const std::string& section, std::vector<std::pair<int, std::s
 
 bool BookMissing() {
     std::error_code ec;
-    return !std::filesystem::is_regular_file(BookPath, ec);
+    return !std::filesystem::is_regular_file(common::PathFromUtf8(BookPath), ec);
 }
 
 void NoPuzzles() {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/file_list.h"
+#include "common/file_names.h"
 
 namespace common {
 
@@ -36,11 +37,11 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 void FileList::Refresh() {
     Entries.clear();
     std::error_code ec;
-    std::filesystem::directory_iterator it(Path.empty() ? "." : Path, ec), end;
+    std::filesystem::directory_iterator it(PathFromUtf8(Path.empty() ? "." : Path), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code fec;
         if (!it->is_regular_file(fec)) continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8FromPath(it->path().filename());
         if (WildcardMatch(Pattern, name)) Entries.push_back(name);
     }
     std::sort(Entries.begin(), Entries.end(), [](const std::string& a, const std::string& b) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/file_names.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
@@ -100,21 +101,21 @@ bool StorePuzzle(std::string& name, std::string& error) {
     namespace fs = std::filesystem;
     const std::string bytes = PuzzleBytes();
     const std::string stem = CustomPuzzleName(platform::Now());
-    const fs::path folder = common::PlayerPath(kFolder);
+    const fs::path folder = common::PathFromUtf8(common::PlayerPath(kFolder));
     // The folder's own failure is the one to name: writing into a folder that is not
     // there would only say "No such file or directory".
     std::error_code ec;
     if (!fs::create_directories(folder, ec) && ec) {
-        error = "the folder " + folder.string() + " cannot be made: " + ec.message();
+        error = "the folder " + common::Utf8FromPath(folder) + " cannot be made: " + ec.message();
         return false;
     }
     WriteResult result = WriteResult::Exists;
     for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
         name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
-        result = WriteWholeFile((folder / (name + ".usp")).string(), bytes, false, error);
+        result = WriteWholeFile(common::Utf8FromPath(folder / common::PathFromUtf8(name + ".usp")), bytes, false, error);
     }
     if (result == WriteResult::Exists) error = "every name of this minute is taken";
-    else if (result == WriteResult::Failed) error = "in " + folder.string() + ": " + error;
+    else if (result == WriteResult::Failed) error = "in " + common::Utf8FromPath(folder) + ": " + error;
     return result == WriteResult::Written;
 }
 
@@ -149,7 +150,7 @@ bool KeepPuzzleOnClose() {
         return false;
     }
     // The next main menu tells the player where their puzzle went.
-    std::ofstream(common::PlayerPath(kClosedMarker), std::ios::binary) << name << "\n";
+    std::ofstream(common::PathFromUtf8(common::PlayerPath(kClosedMarker)), std::ios::binary) << name << "\n";
     return true;
 }
 
@@ -157,12 +158,12 @@ void TellPuzzleKeptOnClose() {
     const std::string path = common::PlayerPath(kClosedMarker);
     std::string name;
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
         if (!in) return;
         std::getline(in, name);
     }
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(common::PathFromUtf8(path), ec);
     common::ReportFailure(common::Failure::PuzzleKeptOnClose,
                           "The custom puzzle being made when the program was closed was stored as " + name + ".usp.",
                           kTitle);

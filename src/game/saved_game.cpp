@@ -1,9 +1,6 @@
 // The saved game "saved.sds": F7 writes it, main menu item 3 resumes it.
 #include "game/saved_game.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/file_names.h"
 #include "store/player_files.h"
 #include "store/settings.h"
 #include "audio/alerts.h"
@@ -440,7 +438,7 @@ int32_t ScrambleOffset(int day, int month, int year) { return SaveKeyBase + day 
 
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
     out.clear();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(common::PathFromUtf8(path), std::ios::binary);
     if (!file) return false;
     char chunk[4096];
     while (out.size() < maxBytes && file) {
@@ -506,21 +504,21 @@ bool KeepGameOnClose() {
         return false;
     }
     // The next main menu tells the player where their game went.
-    std::ofstream(common::PlayerPath(kClosedMarker), std::ios::binary) << "closed during play\n";
+    std::ofstream(common::PathFromUtf8(common::PlayerPath(kClosedMarker)), std::ios::binary) << "closed during play\n";
     return true;
 }
 
 bool TakeClosedMarker() {
     const std::string path = common::PlayerPath(kClosedMarker);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return false;
-    std::filesystem::remove(path, ec);
+    if (!std::filesystem::exists(common::PathFromUtf8(path), ec)) return false;
+    std::filesystem::remove(common::PathFromUtf8(path), ec);
     return true;
 }
 
 void RemoveSavedGame() {
     std::error_code ec;
-    std::filesystem::remove(common::PlayerPath(kFileName), ec);
+    std::filesystem::remove(common::PathFromUtf8(common::PlayerPath(kFileName)), ec);
 }
 
 bool LoadSavedGame() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/words.h"
+#include "common/file_names.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -21,7 +22,7 @@ const std::map<std::string, std::string>& Captions() {
     if (loadedFrom != folder) {
         loadedFrom = folder;
         captions.clear();
-        std::ifstream in(folder + "/captions.txt");
+        std::ifstream in(common::PathFromUtf8(folder + "/captions.txt"));
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');

@@ -77,8 +77,8 @@ std::string ClipboardText();
 // Ends the process (the virtual backend throws vplat::ProgramEnded instead).
 [[noreturn]] void EndProgram(int code);
 // Called once when the window is closed or the program is asked to end (SIGTERM, Ctrl+C,
-// the terminal closed), before it ends: the game keeps what the player would lose.
-// Null for none.
+// the terminal closed, the end of a Windows session), before it ends: the game keeps what
+// the player would lose. Null for none.
 using CloseHook = void (*)();
 void SetCloseHook(CloseHook hook);
 // Where a failure the backend meets on its own (the display lost) is logged besides stderr,
@@ -93,9 +93,9 @@ uint32_t RandomSeed();
 // The program folder: where the executable lives, with its sounds, archive and book.
 // No trailing separator.
 std::string ProgramFolder();
-// $XDG_CONFIG_HOME, or ~/.config.
+// $XDG_CONFIG_HOME, or ~/.config; on Windows the roaming AppData folder.
 std::string ConfigFolder();
-// $XDG_DATA_HOME, or ~/.local/share.
+// $XDG_DATA_HOME, or ~/.local/share; on Windows the roaming AppData folder.
 std::string DataFolder();
 // $XDG_RUNTIME_DIR, or the system's temporary folder.
 std::string RuntimeFolder();

@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "common/file_list.h"
 #include "audio/playback.h"
+#include "common/file_names.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -30,9 +31,10 @@ std::string PlayerFolder(const std::string& name) {
     namespace fs = std::filesystem;
     const std::string data = UserDataFolder();
     std::error_code ec;
-    if (!fs::exists(fs::path(data) / Relative(name), ec) && fs::exists(ProgramPath(name), ec))
+    if (!fs::exists(PathFromUtf8(data + "/" + Relative(name)), ec) &&
+        fs::exists(PathFromUtf8(ProgramPath(name)), ec))
         return platform::ProgramFolder();
-    fs::create_directories(data, ec);  // a failure shows when the caller writes
+    fs::create_directories(PathFromUtf8(data), ec);  // a failure shows when the caller writes
     return data;
 }
 
@@ -72,7 +74,7 @@ bool MoveWithoutOverwriting(const fs::path& from, const fs::path& to, std::strin
         return false;
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    switch (WriteWholeFile(to.string(), bytes, false, error)) {
+    switch (WriteWholeFile(Utf8FromPath(to), bytes, false, error)) {
         case WriteResult::Written: break;
         case WriteResult::Exists: error = taken; return false;
         case WriteResult::Failed: return false;
@@ -85,17 +87,17 @@ bool MoveWithoutOverwriting(const fs::path& from, const fs::path& to, std::strin
 fs::path FreePuzzleName(const fs::path& folder, const std::string& file) {
     const std::string stem = file.substr(0, file.size() - 4);
     std::error_code ec;
-    fs::path candidate = folder / (stem + ".usp");
+    fs::path candidate = folder / PathFromUtf8(stem + ".usp");
     for (int suffix = 2; fs::exists(candidate, ec) && suffix < 100000; ++suffix)
-        candidate = folder / (stem + "-" + std::to_string(suffix) + ".usp");
+        candidate = folder / PathFromUtf8(stem + "-" + std::to_string(suffix) + ".usp");
     return candidate;
 }
 
 }  // namespace
 
 int MovePlayerFilesToDataFolder() {
-    const fs::path program = platform::ProgramFolder();
-    const fs::path data = UserDataFolder();
+    const fs::path program = PathFromUtf8(platform::ProgramFolder());
+    const fs::path data = PathFromUtf8(UserDataFolder());
     int moved = 0;
     std::error_code ec;
     auto move = [&](const fs::path& from, const fs::path& to) {
@@ -106,14 +108,14 @@ int MovePlayerFilesToDataFolder() {
         }
         // The same file kept in a read-only program folder after an earlier copy: not news.
         if (SameBytes(from, to)) return;
-        LogError("Kept " + from.string() + " where it is: it could not be moved to " + to.string() + " (" +
-                 error + ").");
+        LogError("Kept " + Utf8FromPath(from) + " where it is: it could not be moved to " + Utf8FromPath(to) +
+                 " (" + error + ").");
     };
     static const char* const kFiles[] = {"saved.sds", "saved.sds.closed", "lostgame.log"};
     for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (!it->is_regular_file(kind)) continue;
-        const std::string file = it->path().filename().string();
+        const std::string file = Utf8FromPath(it->path().filename());
         for (const char* ours : kFiles) {
             if (!WildcardMatch(ours, file)) continue;  // any letter case, as the game finds them
             fs::create_directories(data, kind);
@@ -121,13 +123,13 @@ int MovePlayerFilesToDataFolder() {
         }
     }
     ec.clear();
-    const fs::path puzzles = ProgramPath("puzzles");
+    const fs::path puzzles = PathFromUtf8(ProgramPath("puzzles"));
     for (fs::directory_iterator it(puzzles, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        const std::string file = it->path().filename().string();
+        const std::string file = Utf8FromPath(it->path().filename());
         if (!it->is_regular_file(kind) || !WildcardMatch("?*.usp", file)) continue;
         fs::create_directories(data / "puzzles", kind);
-        if (SameBytes(it->path(), data / "puzzles" / file)) {
+        if (SameBytes(it->path(), data / "puzzles" / PathFromUtf8(file))) {
             fs::remove(it->path(), kind);  // copied before from a folder that was read-only
             continue;
         }
@@ -159,8 +161,8 @@ int SweepStaleTemporaries(const std::vector<std::string>& folders) {
     int removed = 0;
     for (const std::string& folder : folders) {
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec) || !IsOurTemporary(it->path().filename().string())) continue;
+        for (fs::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec) || !IsOurTemporary(Utf8FromPath(it->path().filename()))) continue;
             std::error_code rm;
             if (fs::remove(it->path(), rm)) ++removed;
         }

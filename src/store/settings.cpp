@@ -3,9 +3,7 @@
 // as it was, so a hand edit or another section survives our writes.
 #include "store/settings.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +21,7 @@
 #include "common/atomic_file.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
+#include "common/file_names.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 
@@ -53,10 +52,10 @@ bool SameName(const std::string& a, const std::string& b) {
 // False when the file exists but cannot be read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) {
         std::error_code ec;
-        return !std::filesystem::exists(path, ec) && !ec;
+        return !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -182,7 +181,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines, int first
 // The store is either the old file or the new one, never a part of either.
 bool ReplaceFile(const std::string& path, const std::string& data) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ec);
     std::string error;  // the caller tells errno's
     return WriteWholeFile(path, data, true, error) == WriteResult::Written;
 }

@@ -13,7 +13,7 @@ void SaveSettings();
 // Writes the options alone (chosen in the options menu, kept at once); the five choices in
 // the store stay as they are until a game starts.
 void SaveOptions();
-// $XDG_CONFIG_HOME/VOD070206/settings.ini
+// ConfigFolder()/VOD070206/settings.ini ($XDG_CONFIG_HOME on Linux, %APPDATA% on Windows)
 std::string SettingsPath();
 
 }  // namespace common

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <string>
 
+#include "common/file_names.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "book/checks.h"
+#include "support/host.h"
 #include "support/virtual_fixture.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +23,8 @@ namespace {
 class PlayerFilesTest : public VirtualTest {
 protected:
     fs::path Data() const { return PlayerDir(); }
+    // The data folder as the program names it.
+    std::string DataName() const { return FolderName() + "/data/tavimo"; }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -28,15 +32,32 @@ protected:
 };
 
 TEST_F(PlayerFilesTest, TheDataFolderAlwaysEvenWhenTheProgramFolderIsWritable) {
-    EXPECT_EQ(common::PlayerFolder("saved.sds"), Data().string());
+    EXPECT_EQ(common::PlayerFolder("saved.sds"), DataName());
     EXPECT_TRUE(fs::is_directory(Data())) << "made so that the first write succeeds";
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
-    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), (Data() / "puzzles/1-1-10A0.usp").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
+    EXPECT_EQ(common::PlayerPath("puzzles\\1-1-10A0.usp"), DataName() + "/puzzles/1-1-10A0.usp");
     // A file that could not be moved is still found where it is, not lost.
     WriteFile("saved.sds", "y");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Folder() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), FolderName() + "/saved.sds");
     WritePlayerFile("saved.sds", "x");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
+}
+
+// The player's name often has letters outside ASCII, and so do the folders under it: the
+// files of an earlier version move between such folders and are found there.
+TEST_F(PlayerFilesTest, FoldersWithLettersOutsideAsciiWork) {
+    const std::string program = common::Utf8FromPath(Folder()) + "/Prógram ✓";
+    const std::string data = common::Utf8FromPath(Folder()) + "/Jürgen's data";
+    fs::create_directories(common::PathFromUtf8(program + "/puzzles"));
+    vplat::SetProgramFolder(program);
+    vplat::SetDataFolder(data);
+    std::ofstream(common::PathFromUtf8(program + "/saved.sds"), std::ios::binary) << "game";
+    std::ofstream(common::PathFromUtf8(program + "/puzzles/Ünï 7.usp"), std::ios::binary) << "puzzle";
+    EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 2);
+    EXPECT_EQ(Read(common::PathFromUtf8(data + "/tavimo/saved.sds")), "game");
+    EXPECT_EQ(Read(common::PathFromUtf8(data + "/tavimo/puzzles/Ünï 7.usp")), "puzzle");
+    EXPECT_FALSE(fs::exists(common::PathFromUtf8(program + "/saved.sds")));
+    EXPECT_EQ(common::PlayerPath("saved.sds"), data + "/tavimo/saved.sds");
 }
 
 // The lost-game log goes to the data folder, with no message when it can be written, and
@@ -101,17 +122,17 @@ TEST_F(PlayerFilesTest, ASavedGameWhoseNameIsTakenStaysAndIsLogged) {
     EXPECT_EQ(common::MovePlayerFilesToDataFolder(), 0);
     EXPECT_EQ(Read(Folder() / "saved.sds"), "old");
     EXPECT_EQ(Read(Data() / "saved.sds"), "new");
-    EXPECT_EQ(common::PlayerPath("saved.sds"), (Data() / "saved.sds").string());
+    EXPECT_EQ(common::PlayerPath("saved.sds"), DataName() + "/saved.sds");
     EXPECT_NE(Read(common::ErrorLogPath()).find("saved.sds"), std::string::npos);
 }
 
 // Across file systems a rename cannot work: the file is copied, then the original removed.
 TEST_F(PlayerFilesTest, MovedAcrossFileSystems) {
     struct stat here{}, shm{};
-    if (stat(Folder().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    if (stat(Folder().string().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system to move across";
-    std::string tmpl = "/dev/shm/tavimo-data-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::string tmpl = testhost::MakeTempFolder("tavimo-data-", "/dev/shm").string();
+    ASSERT_FALSE(tmpl.empty());
     vplat::SetDataFolder(tmpl);
     WriteFile("saved.sds", "game");
     WriteFile("puzzles/1-1-10A0.usp", "puzzle");

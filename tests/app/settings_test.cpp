@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "store/settings.h"
 #include "audio/playback.h"
 #include "platform/virtual/virtual_platform.h"
+#include "support/host.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +20,8 @@ protected:
     void SetUp() override {
         vplat::Reset();
         common::LoadThemeList();
-        char tmpl[] = "/tmp/tavimo_settings_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        config_ = tmpl;
+        config_ = testhost::MakeTempFolder("tavimo_settings_").string();
+        ASSERT_FALSE(config_.empty());
         vplat::SetConfigFolder(config_);
         // Values unlike every default, so a load that forgets a key shows.
         common::HighScore = 4321;
@@ -209,15 +207,9 @@ TEST_F(SettingsTest, FailedWriteLeavesTheOldStoreIntact) {
     WriteStore(old);
     common::CurrentTheme = std::string("animals/") + std::string(200, ' ');  // a longer file than the limit
     // A file-size limit makes every write past it fail, like a full disk (root ignores modes).
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    if (!testhost::LimitFileSize(64)) GTEST_SKIP() << "no file-size limit on this system";
     common::SaveSettings();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    testhost::RestoreFileSize();
 
     EXPECT_EQ(ReadStore(), old);
     // No half-written temporary file is left beside it.

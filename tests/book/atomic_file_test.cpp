@@ -1,12 +1,16 @@
 // The one whole-file write of the game and the tools.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/atomic_file.h"
+#include "common/file_list.h"
+#include "common/file_names.h"
+#include "store/player_files.h"
+#include "support/host.h"
 #include "support/virtual_fixture.h"
 
 namespace {
@@ -68,14 +72,50 @@ TEST_F(AtomicFileTest, AFailureSaysWhyAndLeavesNothing) {
 }
 
 TEST_F(AtomicFileTest, PlayerFilesArePrivateAndToolOutputIsReadable) {
+    if (testhost::FileMode(Folder()) < 0) GTEST_SKIP() << "no permission bits on this system";
     std::string error;
-    struct stat st {};
     ASSERT_EQ(common::WriteWholeFile((Folder() / "saved.sds").string(), "x", true, error), WriteResult::Written);
-    ASSERT_EQ(::stat((Folder() / "saved.sds").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(testhost::FileMode(Folder() / "saved.sds"), 0600);
     ASSERT_EQ(common::WriteWholeFile((Folder() / "themes.des").string(), "x", true, error, 0644), WriteResult::Written);
-    ASSERT_EQ(::stat((Folder() / "themes.des").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(testhost::FileMode(Folder() / "themes.des"), 0644);
 }
 
 }  // namespace
+
+// Names are UTF-8 throughout: a folder and a file with letters outside ASCII are written,
+// replaced, kept, listed, read and swept under the very names the program gave them.
+TEST_F(AtomicFileTest, NamesOutsideAsciiWorkEverywhere) {
+    const std::string folder = common::Utf8FromPath(Folder()) + "/Zoë's puzzles ✓";
+    ASSERT_TRUE(fs::create_directories(common::PathFromUtf8(folder)));
+    const std::string file = folder + "/Ünïcödé 数独.usp";
+    std::string error;
+    EXPECT_EQ(common::WriteWholeFile(file, "first", false, error), WriteResult::Written) << error;
+    EXPECT_EQ(common::WriteWholeFile(file, "second", true, error), WriteResult::Written) << error;
+    EXPECT_EQ(common::WriteWholeFile(file, "third", false, error), WriteResult::Exists);
+
+    common::FileList list;
+    list.Path = folder;
+    list.Pattern = "*.usp";
+    list.Refresh();
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.List(0), "Ünïcödé 数独.usp");
+
+    std::FILE* f = common::OpenFile(file, "rb");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, f), 6u);
+    std::fclose(f);
+    EXPECT_STREQ(text, "second");
+    EXPECT_EQ(Read(common::PathFromUtf8(file)), "second");
+    EXPECT_EQ(common::Utf8FromPath(common::PathFromUtf8(file)), file);
+
+    // A temporary an interrupted write left there goes at the next start.
+    std::ofstream(common::PathFromUtf8(folder + "/.saved.sds.Ab12Cd")) << "half";
+    EXPECT_EQ(common::SweepStaleTemporaries({folder}), 1);
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(common::PathFromUtf8(folder))) {
+        ++entries;
+        EXPECT_EQ(common::Utf8FromPath(e.path().filename()), "Ünïcödé 数独.usp");
+    }
+    EXPECT_EQ(entries, 1);
+}

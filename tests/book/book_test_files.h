@@ -1,12 +1,12 @@
 // A scratch folder for the book tests, removed when the test ends.
 #pragma once
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/host.h"
 
 namespace booktest {
 
@@ -16,7 +16,7 @@ struct TempFolder {
     TempFolder() {
         static std::atomic<int> next{0};
         root = std::filesystem::temp_directory_path() /
-               ("tavimo-book-" + std::to_string(getpid()) + "-" + std::to_string(next++));
+               ("tavimo-book-" + std::to_string(testhost::ProcessId()) + "-" + std::to_string(next++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
     }

@@ -10,6 +10,7 @@
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "platform/virtual/virtual_platform.h"
+#include "support/host.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +43,8 @@ class ChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vplat::Reset();
-        char tmpl[] = "/tmp/tavimo_checks_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        folder_ = testhost::MakeTempFolder("tavimo_checks_").string();
+        ASSERT_FALSE(folder_.empty());
         vplat::SetProgramFolder(folder_);
         vplat::SetDataFolder(folder_ + "/data");
     }
@@ -214,9 +214,12 @@ TEST_F(ChecksTest, GameGridIsJudgedAtTheGameBoxSize) {
 TEST_F(ChecksTest, WriteLogAppendsOrReplaces) {
     common::WriteLog("notes.log", "one", false);
     common::WriteLog("notes.log", "two", false);
-    std::ifstream in(folder_ + "/data/tavimo/notes.log", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "one\r\ntwo\r\n");
+    {
+        // Closed before the next write: Windows removes no file that is open.
+        std::ifstream in(folder_ + "/data/tavimo/notes.log", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "one\r\ntwo\r\n");
+    }
     common::WriteLog("notes.log", "three", true);
     std::ifstream again(folder_ + "/data/tavimo/notes.log", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "three\r\n");

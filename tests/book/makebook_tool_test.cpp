@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/host.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ struct MakebookTest : ::testing::Test {
     void SetUp() override {
         tool = fs::path(TAVIMO_BINARY_DIR) / "makebook";
         if (!fs::exists(tool)) GTEST_SKIP() << "the makebook tool is not built at " << tool;
-        dir = fs::temp_directory_path() / ("tavimo-makebook-test-" + std::to_string(getpid()));
+        dir = fs::temp_directory_path() / ("tavimo-makebook-test-" + std::to_string(testhost::ProcessId()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -34,7 +33,7 @@ struct MakebookTest : ::testing::Test {
         const int status = std::system(command.c_str());
         err = Read(dir / "err.txt");
         if (measured) peakKb = PeakKb(Read(dir / "time.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testhost::ExitCode(status);
     }
     // "Maximum resident set size" from /usr/bin/time -v; 0 when missing.
     static long PeakKb(const std::string& report) {

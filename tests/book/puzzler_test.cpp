@@ -110,7 +110,7 @@ TEST_F(PuzzlerTest, InitNamesTheLevelsAndTheBook) {
     puzzler::InitPuzzleBook();
     EXPECT_EQ(puzzler::LevelNames,
               (std::array<std::string, 7>{"Easy", "Mild", "Moderate", "Difficult", "Hard", "Harder", "Hardest"}));
-    EXPECT_EQ(puzzler::BookPath, (Folder() / "tavimo.dat").string());
+    EXPECT_EQ(puzzler::BookPath, FolderName() + "/tavimo.dat");
 }
 
 TEST_F(PuzzlerTest, OnePuzzleSectionIsServedRelabelledAndScrambledEachTime) {
@@ -199,7 +199,7 @@ TEST_F(PuzzlerTest, MissingBookSectionOrPuzzlesGiveTheirMessages) {
         uint8_t level;
         std::vector<std::string> messages;
     };
-    const std::string path = (Folder() / "tavimo.dat").string();
+    const std::string path = FolderName() + "/tavimo.dat";
     const Case cases[] = {
         {"no book", nullptr, 0, {path + " not found.", kNoPuzzles}},
         {"no section", "[3Mild]\r\n1=x\r\n", 0, {"Section, 3Easy, Not Found. ~(NumKeys)" + sectionNote, kNoPuzzles}},

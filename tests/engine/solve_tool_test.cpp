@@ -7,10 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine_fixture.h"
+#include "support/host.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(SolveTool, AnswersEveryLineAndReportsBadOnes) {
     const std::filesystem::path tool = std::filesystem::path(TAVIMO_BINARY_DIR) / "solve";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "the solve tool is not built at " << tool;
-    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-test-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-test-" + std::to_string(testhost::ProcessId()));
     std::filesystem::create_directories(dir);
 
     const std::string solution = enginetest::ValidSolution(3);
@@ -44,8 +42,7 @@ TEST(SolveTool, AnswersEveryLineAndReportsBadOnes) {
     const std::string command = tool.string() + " < " + (dir / "in.txt").string() + " > " +
                                 (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "bad lines fail the run";
+    EXPECT_EQ(testhost::ExitCode(status), 1) << "bad lines fail the run";
     const std::string out = ReadAll(dir / "out.txt"), err = ReadAll(dir / "err.txt");
     std::filesystem::remove_all(dir);
 
@@ -105,7 +102,7 @@ struct ToolRun {
 // input is a file holding `input` unless the arguments redirect it.
 ToolRun RunTool(const std::string& args, const std::string& input = "") {
     const std::filesystem::path tool = std::filesystem::path(TAVIMO_BINARY_DIR) / "solve";
-    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-run-" + std::to_string(getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("tavimo-solve-run-" + std::to_string(testhost::ProcessId()));
     std::filesystem::create_directories(dir);
     ToolRun r;
     std::string command = tool.string() + " " + args + " 2> " + (dir / "err.txt").string();
@@ -165,8 +162,7 @@ TEST(SolveTool, FailsLoudly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun r = RunTool(c.args, c.input);
-        ASSERT_TRUE(WIFEXITED(r.status));
-        EXPECT_EQ(WEXITSTATUS(r.status), c.code);
+        EXPECT_EQ(testhost::ExitCode(r.status), c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     // Asked for, the usage with the exit codes goes to the output, and all is well.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"
@@ -25,6 +26,7 @@
 #include "engine/sudoku.h"
 #include "input/keyboard.h"
 #include "platform/virtual/virtual_platform.h"
+#include "../support/host.h"
 
 namespace fuzzformats {
 
@@ -45,9 +47,8 @@ inline void PrepareFolder(const std::string& folder) {
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        folder = tmpl;
+        folder = common::Utf8FromPath(testhost::MakeTempFolder("tavimo-fuzz-"));
+        if (folder.empty()) std::abort();
         std::cerr.rdbuf(nullptr);  // the virtual message boxes would flood the fuzzer's output
         std::atexit([] {
             std::error_code ec;

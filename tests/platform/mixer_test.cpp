@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -259,7 +260,7 @@ TEST_F(MixerTest, SlowerBuffersAreResampledAndKeepTheirDuration) {
 TEST_F(MixerTest, NothingTheGameDoesToASoundStepsTheOutputMoreThanTheSoundItself) {
     std::vector<int16_t> sine(22050);
     for (size_t i = 0; i < sine.size(); ++i)
-        sine[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * 440.0 * i / 22050)));
+        sine[i] = static_cast<int16_t>(std::lround(20000 * std::sin(2 * std::numbers::pi * 440.0 * i / 22050)));
     int own = 0;
     for (size_t i = 1; i < sine.size(); ++i) own = std::max(own, std::abs(sine[i] - sine[i - 1]));
     size_t atPeak = 1000;

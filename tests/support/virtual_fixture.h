@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
@@ -19,6 +20,7 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtual_platform.h"
+#include "support/host.h"
 
 class VirtualTest : public ::testing::Test {
 protected:
@@ -33,14 +35,13 @@ protected:
         common::SystemVoice = false;
         common::StartSystemVoice();
         sound_device::ReleaseAll();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder_ = tmpl;
+        folder_ = testhost::MakeTempFolder("tavimo-test-");
+        ASSERT_FALSE(folder_.empty());
         std::filesystem::create_directories(folder_ / "config");
         std::filesystem::create_directories(folder_ / "data");
-        vplat::SetProgramFolder(folder_.string());
-        vplat::SetConfigFolder((folder_ / "config").string());
-        vplat::SetDataFolder((folder_ / "data").string());
+        vplat::SetProgramFolder(common::Utf8FromPath(folder_));
+        vplat::SetConfigFolder(common::Utf8FromPath(folder_ / "config"));
+        vplat::SetDataFolder(common::Utf8FromPath(folder_ / "data"));
     }
 
     void TearDown() override {
@@ -51,6 +52,8 @@ protected:
 
     // The temporary program folder.
     const std::filesystem::path& Folder() const { return folder_; }
+    // The same as the program names it (UTF-8, the separators it joins names with follow).
+    std::string FolderName() const { return common::Utf8FromPath(folder_); }
 
     // Writes a file under the program folder (creating its folders) and returns its path.
     std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) {

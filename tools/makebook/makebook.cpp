@@ -21,17 +21,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 #include "common/atomic_file.h"
 #include "common/book_text.h"
+#include "common/file_names.h"
 #include "engine/sudoku.h"
 #include "solution_counter.h"
 
@@ -404,16 +405,17 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
 // solution, solved by the engine, and graded into the level of its section.
 int CheckBook(const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
-    struct stat info{};
-    if (stat(path.c_str(), &info) != 0) {
-        std::fprintf(stderr, "makebook: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    std::error_code ec;
+    const auto status = std::filesystem::status(common::PathFromUtf8(path), ec);
+    if (ec) {
+        std::fprintf(stderr, "makebook: cannot read %s: %s\n", path.c_str(), ec.message().c_str());
         return 1;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!std::filesystem::is_regular_file(status)) {
         std::fprintf(stderr, "makebook: %s is not a file\n", path.c_str());
         return 1;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "makebook: cannot read %s\n", path.c_str());
         return 1;
@@ -551,14 +553,15 @@ int main(int argc, char** argv) {
     const unsigned cores = std::thread::hardware_concurrency();
     int jobs = cores > 0 ? static_cast<int>(cores) : 1;
     constexpr uint64_t kMaxCount = 100000;  // far more than a book holds; keys stay small
+    const std::vector<std::string> args = common::ProgramArguments(argc, argv);
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string a = args[i];
         auto next = [&]() -> std::string {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "makebook: %s needs a value\n", a.c_str());
                 std::exit(2);
             }
-            return argv[++i];
+            return args[++i];
         };
         if (a == "--seed") {
             seed = NumberOf(a, next(), 0, UINT64_MAX);
@@ -577,8 +580,8 @@ int main(int argc, char** argv) {
             const int n = static_cast<int>(NumberOf("--survey N", next(), 1, kMaxCount));
             int stopAt = 0;
             for (int j = i + 1; j + 1 < argc; ++j) {
-                if (std::string(argv[j]) == "--seed") seed = NumberOf("--seed", argv[j + 1], 0, UINT64_MAX);
-                if (std::string(argv[j]) == "--stop") stopAt = static_cast<int>(NumberOf("--stop", argv[j + 1], 0, 256));
+                if (args[j] == "--seed") seed = NumberOf("--seed", args[j + 1], 0, UINT64_MAX);
+                if (args[j] == "--stop") stopAt = static_cast<int>(NumberOf("--stop", args[j + 1], 0, 256));
             }
             return makebook::Survey(box, n, seed, stopAt);
         } else if (a == "--help" || a == "-h") {

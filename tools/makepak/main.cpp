@@ -10,6 +10,7 @@
 
 #include "audio/pak_format.h"
 #include "common/atomic_file.h"
+#include "common/file_names.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -18,10 +19,11 @@ int main(int argc, char** argv) {
                              "the sound archive OUTPUT.\n");
         return 2;
     }
+    const std::vector<std::string> args = common::ProgramArguments(argc, argv);
     std::vector<uint8_t> archive;
     std::string error;
     std::vector<std::string> warnings;
-    const bool packed = pakfmt::PackFolder(argv[1], archive, error, &warnings);
+    const bool packed = pakfmt::PackFolder(common::PathFromUtf8(args[1]), archive, error, &warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "makepak: warning: %s\n", w.c_str());
     if (!packed) {
         std::fprintf(stderr, "makepak: %s\n", error.c_str());
@@ -29,12 +31,12 @@ int main(int argc, char** argv) {
     }
     // A failed run never leaves half an archive.
     const std::string bytes(archive.begin(), archive.end());
-    if (common::WriteWholeFile(argv[2], bytes, true, error, 0644) != common::WriteResult::Written) {
-        std::fprintf(stderr, "makepak: %s: %s\n", argv[2], error.c_str());
+    if (common::WriteWholeFile(args[2], bytes, true, error, 0644) != common::WriteResult::Written) {
+        std::fprintf(stderr, "makepak: %s: %s\n", args[2].c_str(), error.c_str());
         return 1;
     }
     const pakfmt::Header h = pakfmt::DecodeHeader(archive.data());
     std::printf("makepak: %d entries, %zu bytes -> %s\n", h.directorySize / pakfmt::kEntrySize,
-                archive.size(), argv[2]);
+                archive.size(), args[2].c_str());
     return 0;
 }

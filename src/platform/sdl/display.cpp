@@ -63,27 +63,6 @@ State& St() {
 
 int32_t WholeSeconds(int32_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
-// The first line printed by a command, "" when it fails.
-std::string CommandOutput(const char* command) {
-    std::string out;
-    if (FILE* p = popen(command, "r")) {
-        char buffer[512];
-        if (fgets(buffer, sizeof buffer, p)) out = buffer;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
-TTF_Font* OpenFont(const char* knownPath, const char* fcPattern) {
-    TTF_Font* font = TTF_OpenFont(knownPath, 24);
-    if (font) return font;
-    // Another layout of the fonts: ask fontconfig for the file.
-    const std::string command = std::string("fc-match -f '%{file}' '") + fcPattern + "' 2>/dev/null";
-    const std::string path = CommandOutput(command.c_str());
-    return path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 24);
-}
-
 bool FontsReady() {
     State& s = St();
     if (s.fontsTried) return s.bold && s.regular;
@@ -93,8 +72,8 @@ bool FontsReady() {
                      TTF_GetError());
         return false;
     }
-    s.bold = OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
-    s.regular = OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans");
+    s.bold = platform::sdl::OpenLargePrintFont(true);
+    s.regular = platform::sdl::OpenLargePrintFont(false);
     if (!s.bold || !s.regular) {
         std::fprintf(stderr,
                      "tavimo: the DejaVu Sans font was not found (install fonts-dejavu-core); the "

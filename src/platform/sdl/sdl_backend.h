@@ -5,6 +5,7 @@
 #include <string>
 
 struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
@@ -38,11 +39,29 @@ void RegisterShutDown();
 // Closes the audio device so that the mixer is no longer pulled; safe to call twice.
 void CloseAudio();
 
+// What differs by system (posix/ or win32/):
 // Wakes a PumpMessages asleep on another thread (the mixer calls it when a sound ends).
-// Async-signal-safe, never blocks.
+// Never blocks; on POSIX async-signal-safe.
 void PostWake();
-// Opens what PostWake writes to; done before the audio starts.
+// Opens what PostWake writes to, and has the end of the program asked from outside (a
+// signal, the console, the end of the session) wake a sleeping pump; done before the
+// audio starts.
 void PrepareWakes();
+// Called once the main window exists: what the pump must also wait on, and the window's
+// part in the end of the session and in single-instance raising.
+void WatchWindow(SDL_Window* window);
+// Sleeps until a window event, a wake-up or a raise request may have come, or timeout ms
+// have passed; true when something came.
+bool WaitForWork(int timeout);
+// True once for each hang-up of the terminal (SIGHUP), a close request SDL does not make.
+bool TakeHangUp();
+
+// DejaVu Sans (bold or regular) at 24 points for the large print, or the system's nearest;
+// null when there is none.
+TTF_Font* OpenLargePrintFont(bool bold);
+
+// The close request: runs the close hook once, then ends the program like Quit.
+[[noreturn]] void EndSession();
 
 // The audio output went away (SDL_AUDIODEVICEREMOVED for device `which`).
 void AudioDeviceRemoved(uint32_t which);

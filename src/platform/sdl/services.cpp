@@ -1,16 +1,9 @@
-// Message box, clipboard, local time, the random seed and the folders.
+// Message box, clipboard and the random seed; the rest of the host's services (the system
+// speech, the local time, the folders) differ by system: posix/ and win32/.
 #include <SDL.h>
 
-#include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
@@ -19,25 +12,6 @@
 namespace {
 
 std::string gClipboard;  // used while there is no video subsystem to own the clipboard
-
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-// An XDG variable counts only when it holds an absolute path.
-std::string AbsoluteEnv(const char* name) {
-    const char* value = std::getenv(name);
-    if (value && value[0] == '/') return WithoutTrailingSlash(value);
-    return {};
-}
-
-std::string HomeFolder() {
-    std::string home = AbsoluteEnv("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return WithoutTrailingSlash(pw->pw_dir);
-    return "/tmp";
-}
 
 bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
@@ -50,25 +24,6 @@ void ShowMessage(const std::string& text, const std::string& title) {
     // The game speaks every failure the player must know of; the text goes here.
     std::fprintf(stderr, "%s: %s\n", title.empty() ? "tavimo" : title.c_str(), text.c_str());
     std::fflush(stderr);
-}
-
-bool SpeakWithSystem(const std::string& text) {
-    // speech-dispatcher's spd-say, when the system has it; never a dependency of ours.
-    const char* argv[] = {"spd-say", "--wait", text.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "spd-say", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    // At most four seconds: the program must end soon whatever the speech service does.
-    for (int i = 0; i < 400; ++i) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0) return false;
-        SDL_Delay(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return true;
 }
 
 void SetClipboardText(const std::string& text) {
@@ -84,60 +39,11 @@ std::string ClipboardText() {
     return result;
 }
 
-LocalTime Now() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    LocalTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
-    return t;
-}
-
 uint32_t RandomSeed() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    uint64_t ns = static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+    // The wall clock in nanoseconds, folded into 32 bits.
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const uint64_t ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
     return static_cast<uint32_t>(ns ^ (ns >> 32));
-}
-
-std::string ProgramFolder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec && exe.has_parent_path()) return WithoutTrailingSlash(exe.parent_path().string());
-        if (char* base = SDL_GetBasePath()) {
-            std::string path = WithoutTrailingSlash(base);
-            SDL_free(base);
-            return path;
-        }
-        return std::string(".");
-    }();
-    return folder;
-}
-
-std::string ConfigFolder() {
-    std::string folder = AbsoluteEnv("XDG_CONFIG_HOME");
-    return folder.empty() ? HomeFolder() + "/.config" : folder;
-}
-
-std::string DataFolder() {
-    std::string folder = AbsoluteEnv("XDG_DATA_HOME");
-    return folder.empty() ? HomeFolder() + "/.local/share" : folder;
-}
-
-std::string RuntimeFolder() {
-    std::string folder = AbsoluteEnv("XDG_RUNTIME_DIR");
-    if (!folder.empty()) return folder;
-    std::error_code ec;
-    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : WithoutTrailingSlash(tmp.string());
 }
 
 }  // namespace platform

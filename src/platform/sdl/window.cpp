@@ -1,14 +1,8 @@
 // The main window, its message queue, the key snapshot, ticks and the end of the program.
 #include <SDL.h>
-#include <SDL_syswm.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,49 +24,11 @@ namespace {
 SDL_Window* gWindow = nullptr;
 SDL_Surface* gPicture = nullptr;  // in the window surface's format once converted
 std::string gCaption;
-int gDisplayFd = -1;  // the X server connection, when the window lives on one
 bool gVideoUp = false;
 bool gKeyboardUp = false;
 platform::KeyQueue gKeys;
 uint32_t gWakeTick = 0;  // asked for by WakeBy since the last pump
 bool gWakeAsked = false;
-int gWakePipe[2] = {-1, -1};  // written by the audio thread when a sound ends
-
-void OpenWakePipe() {
-    if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) gWakePipe[0] = gWakePipe[1] = -1;
-}
-
-struct sigaction gPreviousTerm {}, gPreviousInt {};
-volatile sig_atomic_t gHangUp = 0;  // the terminal went away: a close request of ours
-
-void WakeOnSignal(int sig, siginfo_t* info, void* context) {
-    const struct sigaction& previous = sig == SIGTERM ? gPreviousTerm : gPreviousInt;
-    if (sig == SIGHUP) {
-        // SDL knows nothing of a hang-up; closing the terminal must not lose the game.
-        gHangUp = 1;
-    } else if (previous.sa_flags & SA_SIGINFO) {
-        if (previous.sa_sigaction) previous.sa_sigaction(sig, info, context);
-    } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler) {
-        previous.sa_handler(sig);
-    } else if (previous.sa_handler == SIG_DFL) {
-        // Nobody else listens: end as the signal would have.
-        signal(sig, SIG_DFL);
-        raise(sig);
-        return;
-    }
-    if (gWakePipe[1] >= 0) {
-        const char one = 1;
-        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &one, 1);
-    }
-}
-
-void DrainWakes() {
-    if (gWakePipe[0] < 0) return;
-    char sink[64];
-    while (read(gWakePipe[0], sink, sizeof sink) > 0) {
-    }
-}
-
 void ShutDown() {
     platform::sdl::CloseAudio();
     platform::sdl::CloseDisplay();
@@ -154,10 +110,7 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 void HandleEvents() {
-    if (gHangUp) {
-        gHangUp = 0;
-        CloseRequested();
-    }
+    if (platform::sdl::TakeHangUp()) CloseRequested();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -180,38 +133,7 @@ void RunCloseHook() {
     }
 }
 
-void PostWake() {
-    // A full pipe already holds a wake-up; nothing else to do, and never block the caller.
-    if (gWakePipe[1] >= 0) {
-        const char one = 1;
-        [[maybe_unused]] const ssize_t n = write(gWakePipe[1], &one, 1);
-    }
-}
-
-void PrepareWakes() {
-    OpenWakePipe();
-    // SDL turns SIGTERM and SIGINT into a quit request at its next pump; a sleeping pump
-    // is woken for it at once rather than at its next deadline. SIGHUP (the terminal
-    // closed) is made one here, unless the game was started to ignore it (nohup).
-    static bool chained = false;
-    if (chained) return;
-    chained = true;
-    for (int sig : {SIGTERM, SIGINT}) {
-        struct sigaction ours {};
-        ours.sa_sigaction = WakeOnSignal;
-        ours.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&ours.sa_mask);
-        sigaction(sig, &ours, sig == SIGTERM ? &gPreviousTerm : &gPreviousInt);
-    }
-    struct sigaction hangUp {};
-    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
-        hangUp = {};
-        hangUp.sa_sigaction = WakeOnSignal;
-        hangUp.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&hangUp.sa_mask);
-        sigaction(SIGHUP, &hangUp, nullptr);
-    }
-}
+[[noreturn]] void EndSession() { CloseRequested(); }
 
 void DrawTitlePicture() { DrawPicture(); }
 
@@ -263,12 +185,7 @@ bool CreateMainWindow(int width, int height) {
     sdl::GuardDisplay(gWindow);
     // Keys are read as scan codes; no text input or on-screen keyboard is wanted.
     SDL_StopTextInput();
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(gWindow, &info) && info.subsystem == SDL_SYSWM_X11)
-        gDisplayFd = ConnectionNumber(info.info.x11.display);
-#endif
+    sdl::WatchWindow(gWindow);
     // Without its picture the window is a plain colour; the game itself needs none.
     const std::string picture = ProgramFolder() + "/title.bmp";
     if (SDL_RWops* file = SDL_RWFromFile(picture.c_str(), "rb")) gPicture = SDL_LoadBMP_RW(file, 1);
@@ -321,23 +238,15 @@ void PumpMessages() {
     }
     if (timeout == 0) return;
     if (EventsUp() && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    pollfd fds[3];
-    nfds_t count = 0;
-    if (gDisplayFd >= 0) fds[count++] = {gDisplayFd, POLLIN, 0};
-    if (sdl::RaiseRequestFd() >= 0) fds[count++] = {sdl::RaiseRequestFd(), POLLIN, 0};
-    if (gWakePipe[0] >= 0) fds[count++] = {gWakePipe[0], POLLIN, 0};
-    if (poll(fds, count, timeout) > 0) {
-        DrainWakes();
+    if (sdl::WaitForWork(timeout)) {
         if (EventsUp()) HandleEvents();
         HandleRaiseRequests();
     }
 }
 
 uint32_t TickCount() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 bool InitKeyboard() {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "audio/sound_device.h"
+#include "common/file_names.h"
 #include "platform/audio_recovery.h"
 #include "platform/display.h"
 #include "platform/key_queue.h"
@@ -236,7 +237,7 @@ std::string ProgramFolder() {
     if (!S().programFolder.empty()) return S().programFolder;
     std::error_code ec;
     const auto cwd = std::filesystem::current_path(ec);
-    return ec ? std::string(".") : StripSeparator(cwd.string());
+    return ec ? std::string(".") : StripSeparator(common::Utf8FromPath(cwd));
 }
 
 std::string ConfigFolder() {
@@ -251,7 +252,7 @@ std::string RuntimeFolder() {
     if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v) return StripSeparator(v);
     std::error_code ec;
     const auto tmp = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : StripSeparator(tmp.string());
+    return ec ? std::string("/tmp") : StripSeparator(common::Utf8FromPath(tmp));
 }
 
 bool ClaimSingleInstance(const std::string& name) { return S().instances.insert(name).second; }

@@ -72,6 +72,8 @@ stop_child() {
 
 cleanup() {
     local i pid
+    # A wine prefix of the road's own: its server ends with the road (and its programs too).
+    [ -n "${WINE_STARTED:-}" ] && wineserver -k >/dev/null 2>&1
     # The last started first: the games before their display.
     for ((i = ${#CHILDREN[@]} - 1; i >= 0; i--)); do
         pid=${CHILDREN[i]%% *}
@@ -285,15 +287,15 @@ listen() {
     done
 }
 
-# Key $1 held for a fifth of a second, then $2 seconds of the game's sound. Held rather
-# than tapped: a key that cuts an announcement short is still down when the loop that
-# waits polls.
+# Key $1 held for a fifth of a second (or PRESS_HOLD seconds), then $2 seconds of the
+# game's sound. Held rather than tapped: a key that cuts an announcement short is still
+# down when the loop that waits polls.
 press() {
     check_message_boxes
     kill -0 "$GAME" 2>/dev/null || return
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
     xdotool keydown "$1"
-    sleep 0.2
+    sleep "${PRESS_HOLD:-0.2}"
     xdotool keyup "$1"
     listen "$2"
 }
@@ -335,6 +337,21 @@ x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 x.XCloseDisplay(d)
 PY
+}
+
+# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
+# channel; spoken messages are in the centre).
+heard() {
+    local at score
+    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
+    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
+}
+
+# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
+wait_heard() {
+    local end=$(($3 + $4 * BYTES_PER_S))
+    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
+    heard "$1" "$2" "$3" "$end"
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
@@ -389,21 +406,6 @@ quit_game() {
         wait_end 40
         [ "$CODE" != timeout ] && return
     done
-}
-
-# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
-# channel; the failures are told in the centre).
-heard() {
-    local at score
-    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
-    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
-}
-
-# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
-wait_heard() {
-    local end=$(($3 + $4 * BYTES_PER_S))
-    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
-    heard "$1" "$2" "$3" "$end"
 }
 
 # From the first start of program $1 (its sound to $2) to an untimed 9x9 game of the first
@@ -724,17 +726,37 @@ for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
 for r in rows:
     print('|'.join(str(x) for x in r))
 PY
-# True when recording $2 is heard in the captured sound $1 between bytes $3 and $4 (left
-# channel; what is told in the centre is there too).
-heard() {
-    local at score
-    read -r at score < <(find_sound "$1" "$2" "$3" "$4" 0)
-    [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
 }
 
-# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
-wait_heard() {
-    local end=$(($3 + $4 * BYTES_PER_S))
-    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
-    heard "$1" "$2" "$3" "$end"
+# --- Windows programs under wine, in a prefix of the road's own ($WORK/wine): made once
+# with wineboot, its server kept up between the starts of the road's programs and ended
+# with the road. A UTF-8 locale, so that wine maps names outside ASCII as Windows sees them.
+start_wine() {
+    need_tools wine wineboot wineserver winepath
+    export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+    WINE_STARTED=1
+    # Wine's own hidden window of every program is no message box.
+    OWN_WINDOWS="${OWN_WINDOWS:-} Default IME"
+    wineboot -i >>"$WORK/wine.log" 2>&1 || { echo "FAIL: wineboot -i failed:"; cat "$WORK/wine.log"; exit 1; }
+    wineserver -p >>"$WORK/wine.log" 2>&1
+    # The player's folders as the program sees them, and where they are on this side.
+    local roaming
+    roaming=$(wine cmd /c echo %APPDATA% 2>>"$WORK/wine.log" | tr -d '\r')
+    APPDATA_UNIX=$(winepath -u "$roaming" 2>>"$WORK/wine.log")
+    APPDATA_UNIX=${APPDATA_UNIX%/}
+    [ -n "$roaming" ] && [ -d "$APPDATA_UNIX" ] ||
+        { echo "FAIL: wine gives no %APPDATA% (\"$roaming\")"; cat "$WORK/wine.log"; exit 1; }
+}
+
+# The Windows path (Z:\...) of the file or folder $1 of this side.
+windows_path() { winepath -w "$1" 2>>"$WORK/wine.log"; }
+
+# Starts the Windows program $1 under wine, writing its sound to $2 (SDL's disk driver, at
+# its Windows path) and drawing with SDL's Windows video driver on our display; no wait.
+spawn_windows_game() {
+    SDL_VIDEODRIVER=windows SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(windows_path "$2")" \
+        wine "$1" >>"$WORK/game.out" 2>>"$WORK/game.err" &
+    GAME=$!
+    GAME_AUDIO=$2
+    track_child "$GAME"
 }

@@ -1,0 +1,32 @@
+# The Windows release: build-windows/tavimo-VERSION-windows-x64.zip, one folder
+# tavimo-VERSION holding the program, the DLLs it loads, everything it reads (the
+# recordings and archive borrowed from the Linux build: they are data, made once), a
+# DejaVu font for the large print, README.txt and the licences.
+set(TAVIMO_ZIP_NAME tavimo-${PROJECT_VERSION})
+set(TAVIMO_ZIP ${CMAKE_BINARY_DIR}/${TAVIMO_ZIP_NAME}-windows-x64.zip)
+set(TAVIMO_DEPS_DIR "" CACHE PATH "The cross-built SDL2, SDL2_ttf and FreeType (cmake/windows/deps.sh)")
+set(TAVIMO_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is (fonts-dejavu-core)")
+
+# A window of its own, no console window beside it.
+set_target_properties(tavimo PROPERTIES WIN32_EXECUTABLE ON)
+
+# SDL2.dll and SDL2_ttf.dll beside the built program too, so it runs from the build folder.
+add_custom_command(TARGET tavimo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:tavimo> $<TARGET_FILE_DIR:tavimo>
+  COMMAND_EXPAND_LISTS)
+
+add_custom_target(windows_zip
+  COMMAND ${CMAKE_COMMAND}
+    -DSTAGE=${CMAKE_BINARY_DIR}/zip/${TAVIMO_ZIP_NAME}
+    -DZIP=${TAVIMO_ZIP}
+    -DPROGRAM=$<TARGET_FILE:tavimo>
+    "-DDLLS=$<TARGET_RUNTIME_DLLS:tavimo>"
+    -DASSET_DIR=${TAVIMO_ASSET_DIR}
+    -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DBINARY_DIR=${CMAKE_BINARY_DIR}
+    -DDEPS_DIR=${TAVIMO_DEPS_DIR}
+    -DFONT_DIR=${TAVIMO_FONT_DIR}
+    -P ${CMAKE_SOURCE_DIR}/cmake/windows/stage.cmake
+  DEPENDS tavimo book
+  COMMENT "Packing ${TAVIMO_ZIP_NAME}-windows-x64.zip"
+  VERBATIM)

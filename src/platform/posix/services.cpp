@@ -1,0 +1,110 @@
+// The POSIX side of the host's services: the system speech, the local time and the folders.
+#include <SDL.h>
+
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// An XDG variable counts only when it holds an absolute path.
+std::string AbsoluteEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value && value[0] == '/') return WithoutTrailingSlash(value);
+    return {};
+}
+
+std::string HomeFolder() {
+    std::string home = AbsoluteEnv("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return WithoutTrailingSlash(pw->pw_dir);
+    return "/tmp";
+}
+
+}  // namespace
+
+namespace platform {
+
+bool SpeakWithSystem(const std::string& text) {
+    // speech-dispatcher's spd-say, when the system has it; never a dependency of ours.
+    const char* argv[] = {"spd-say", "--wait", text.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "spd-say", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return false;
+    // At most four seconds: the program must end soon whatever the speech service does.
+    for (int i = 0; i < 400; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0) return false;
+        SDL_Delay(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return true;
+}
+
+LocalTime Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    LocalTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+    return t;
+}
+
+std::string ProgramFolder() {
+    static const std::string folder = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec && exe.has_parent_path()) return WithoutTrailingSlash(exe.parent_path().string());
+        if (char* base = SDL_GetBasePath()) {
+            std::string path = WithoutTrailingSlash(base);
+            SDL_free(base);
+            return path;
+        }
+        return std::string(".");
+    }();
+    return folder;
+}
+
+std::string ConfigFolder() {
+    std::string folder = AbsoluteEnv("XDG_CONFIG_HOME");
+    return folder.empty() ? HomeFolder() + "/.config" : folder;
+}
+
+std::string DataFolder() {
+    std::string folder = AbsoluteEnv("XDG_DATA_HOME");
+    return folder.empty() ? HomeFolder() + "/.local/share" : folder;
+}
+
+std::string RuntimeFolder() {
+    std::string folder = AbsoluteEnv("XDG_RUNTIME_DIR");
+    if (!folder.empty()) return folder;
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : WithoutTrailingSlash(tmp.string());
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// The Windows side of the host's services: the system speech through SAPI, the local time
+// and the folders. The settings and the player's files both live in the roaming AppData
+// folder, the place Windows gives each user's program data.
+#include <windows.h>
+#include <sapi.h>
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/wide_text.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && path[path.size() - 2] != ':')
+        path.pop_back();
+    return path;
+}
+
+std::string RoamingAppData() {
+    static const std::string folder = [] {
+        PWSTR wide = nullptr;
+        std::string path;
+        if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &wide) == S_OK && wide)
+            path = common::Utf8FromWide(wide);
+        CoTaskMemFree(wide);
+        // Without the shell's answer the environment still knows it.
+        if (path.empty())
+            if (const wchar_t* env = _wgetenv(L"APPDATA"); env && *env) path = common::Utf8FromWide(env);
+        return path.empty() ? std::string(".") : WithoutTrailingSeparator(path);
+    }();
+    return folder;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool SpeakWithSystem(const std::string& text) {
+    // SAPI's voice, the one the player chose in Windows; the game is ending, so it waits
+    // for the words, at most four seconds.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ISpVoice* voice = nullptr;
+    bool spoken = false;
+    if (SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                   reinterpret_cast<void**>(&voice)))) {
+        const std::wstring words = common::WideFromUtf8(text);
+        if (SUCCEEDED(voice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr))) {
+            voice->WaitUntilDone(4000);
+            spoken = true;
+        }
+        voice->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return spoken;
+}
+
+LocalTime Now() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    LocalTime t;
+    t.year = local.wYear;
+    t.month = local.wMonth;
+    t.day = local.wDay;
+    t.hour = local.wHour;
+    t.minute = local.wMinute;
+    t.second = local.wSecond;
+    t.millisecond = local.wMilliseconds;
+    return t;
+}
+
+std::string ProgramFolder() {
+    static const std::string folder = [] {
+        std::wstring exe(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+            if (n == 0) return std::string(".");
+            if (n < exe.size()) {
+                exe.resize(n);
+                break;
+            }
+            exe.resize(exe.size() * 2);  // a long path: try again with room for it
+        }
+        const size_t slash = exe.find_last_of(L"\\/");
+        if (slash == std::wstring::npos) return std::string(".");
+        return WithoutTrailingSeparator(common::Utf8FromWide(exe.substr(0, slash + 1)));
+    }();
+    return folder;
+}
+
+std::string ConfigFolder() { return RoamingAppData(); }
+
+std::string DataFolder() { return RoamingAppData(); }
+
+std::string RuntimeFolder() {
+    wchar_t temp[MAX_PATH + 2];
+    const DWORD n = GetTempPathW(MAX_PATH + 2, temp);
+    if (n == 0 || n > MAX_PATH + 1) return ".";
+    return WithoutTrailingSeparator(common::Utf8FromWide(std::wstring(temp, n)));
+}
+
+}  // namespace platform
