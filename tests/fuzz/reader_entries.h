@@ -15,7 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "../support/host.h"
 #include "../support/wav.h"
+#include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
@@ -195,9 +197,8 @@ inline Result CustomPuzzleInput(const std::string& folder, const uint8_t* data, 
 inline const std::string& FuzzFolder() {
     static std::string folder;
     if (folder.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavimo-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        folder = tmpl;
+        folder = common::Utf8FromPath(testhost::MakeTempFolder("tavimo-fuzz-"));
+        if (folder.empty()) std::abort();
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(folder, ec);
