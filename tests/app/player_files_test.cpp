@@ -24,7 +24,7 @@ class PlayerFilesTest : public VirtualTest {
 protected:
     fs::path Data() const { return PlayerDir(); }
     // The data folder as the program names it.
-    std::string DataName() const { return FolderName() + "/data/tavimo"; }
+    std::string DataName() const { return common::Utf8FromPath(Folder() / "data") + "/tavimo"; }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -304,7 +304,7 @@ TEST_F(PakTest, UnusableArchivesLeaveAnEmptyDirectory) {
         EXPECT_FALSE(OpenArchive(c.bytes));
         ASSERT_EQ(vplat::Messages().size(), 1u);
         EXPECT_NE(vplat::Messages()[0].text.find(c.message), std::string::npos) << vplat::Messages()[0].text;
-        EXPECT_NE(vplat::Messages()[0].text.find((Folder() / "themes.des").string()), std::string::npos);
+        EXPECT_NE(vplat::Messages()[0].text.find((FolderName() + "/themes.des")), std::string::npos);
         EXPECT_EQ(modPAK::PakEntryCount, 0);
         modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
         modPAK::AnnouncePakSound("sounds/error.wav");
@@ -315,7 +315,7 @@ TEST_F(PakTest, UnusableArchivesLeaveAnEmptyDirectory) {
 TEST_F(PakTest, MissingArchiveIsReportedByName) {
     EXPECT_FALSE(modPAK::OpenPak("themes.des"));
     ASSERT_EQ(vplat::Messages().size(), 1u);
-    EXPECT_NE(vplat::Messages()[0].text.find((Folder() / "themes.des").string() + " cannot be opened"),
+    EXPECT_NE(vplat::Messages()[0].text.find((FolderName() + "/themes.des") + " cannot be opened"),
               std::string::npos);
     EXPECT_EQ(modPAK::PakEntryCount, 0);
     modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
@@ -464,10 +464,13 @@ TEST_F(PakTest, BuilderRejectsRecordingsTheGameCannotPlay) {
 TEST_F(PakTest, BuilderRefusesNamesTheGameCouldNotFind) {
     std::vector<uint8_t> out;
     std::string error;
-    WriteFile("src/Abc/1.wav", testwav::Pcm16(1, 22050, {1}));
-    WriteFile("src/abc/1.wav", testwav::Pcm16(1, 22050, {1}));
-    EXPECT_FALSE(pakfmt::PackFolder(Folder() / "src", out, error));
-    EXPECT_NE(error.find("letter case"), std::string::npos) << error;
+    // Two names apart only in letter case exist only where the file system keeps case.
+    if (!CaseBlindFolder()) {
+        WriteFile("src/Abc/1.wav", testwav::Pcm16(1, 22050, {1}));
+        WriteFile("src/abc/1.wav", testwav::Pcm16(1, 22050, {1}));
+        EXPECT_FALSE(pakfmt::PackFolder(Folder() / "src", out, error));
+        EXPECT_NE(error.find("letter case"), std::string::npos) << error;
+    }
 
     for (const std::string& name : {std::string(57, 'n'), std::string(" lead.wav"), std::string()}) {
         EXPECT_FALSE(pakfmt::BuildPak({{name, Payload(300)}}, out, error)) << name;

@@ -204,7 +204,7 @@ TEST_F(PlaybackTest, CreateSoundBufferLoadsAndReplaces) {
     common::CreateSoundBuffer(b, "sounds\\invalid.wav");
     ASSERT_NE(b, 0);
     EXPECT_NE(FirstEvent("release", first), nullptr);
-    EXPECT_EQ(sound_device::Name(b), (Folder() / "Sounds/Invalid.WAV").string());
+    EXPECT_EQ(sound_device::Name(b), FolderName() + (CaseBlindFolder() ? "/sounds/invalid.wav" : "/Sounds/Invalid.WAV"));
     EXPECT_TRUE(vplat::Messages().empty());
     EXPECT_EQ(sound_device::GetStatus(b), 0);
 }
@@ -234,7 +234,7 @@ TEST_F(PlaybackTest, CreateSoundBufferFailureReportsCopiesThePathAndGoesOnEmpty)
                                      c.file + ".  Error Number: " + c.number + " - ";
         EXPECT_EQ(vplat::Messages()[0].text.rfind(expected, 0), 0u) << vplat::Messages()[0].text;
         EXPECT_NE(vplat::Messages()[0].text.find("README"), std::string::npos);
-        EXPECT_EQ(platform::ClipboardText(), (Folder() / c.relative).string());
+        EXPECT_EQ(platform::ClipboardText(), FolderName() + "/" + c.relative);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(PlaybackTest, StandardSoundsAndThemes) {
                                        common::Seagulls[0], common::Seagulls[1], common::InvalidSound,
                                        common::MenuLoop};
     for (size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(sound_device::Name(all[i]), (Folder() / files[i]).string());
+        EXPECT_EQ(sound_device::Name(all[i]), FolderName() + "/" + files[i]);
     EXPECT_TRUE(vplat::Messages().empty());
 
     common::LoadThemeList();
@@ -402,7 +402,9 @@ TEST_F(PlaybackTest, RandomSourceIsSinglePrecisionAndSeeded) {
 TEST_F(PlaybackTest, ProgramPathFindsFilesWhateverTheirCase) {
     WriteFile("System/Initials/A.wav", "x");
     WriteFile("sounds/numbers/1.wav", "x");
-    const std::string f = Folder().string();
+    const std::string f = FolderName();
+    // Where the file system ignores case it finds the file under the name asked for.
+    const bool blind = CaseBlindFolder();
     struct Case {
         const char* file;
         std::string path;
@@ -415,7 +417,11 @@ TEST_F(PlaybackTest, ProgramPathFindsFilesWhateverTheirCase) {
         {"system\\initials\\b.wav", f + "/system/initials/b.wav"},  // not found: the plain join
         {"themes.des", f + "/themes.des"},
     };
-    for (const Case& c : cases) EXPECT_EQ(common::ProgramPath(c.file), c.path) << c.file;
+    for (const Case& c : cases) {
+        std::string asked = c.file;
+        std::replace(asked.begin(), asked.end(), '\\', '/');
+        EXPECT_EQ(common::ProgramPath(c.file), blind ? f + "/" + asked : c.path) << c.file;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Numbers spoken from number words, and text spelled letter by letter.
+#include <cctype>
 #include <climits>
 
 #include "audio/speech.h"
@@ -106,11 +107,18 @@ protected:
         vplat::ClearSoundTrace();
     }
 
-    // What was heard: file names under system/initials/, or "beep".
+    // What was heard: file names under system/initials/, or "beep". Where the file system
+    // ignores case, the letter was opened under the case it was asked by: the file on disk
+    // is the upper-case one all the same.
     std::vector<std::string> Heard() const {
+        const bool blind = CaseBlindFolder();
         std::vector<std::string> out;
         for (const auto& e : vplat::SoundTrace()) {
-            if (e.op == "create") out.push_back(e.name.substr(e.name.find("initials/") + 9));
+            if (e.op == "create") {
+                std::string name = e.name.substr(e.name.find("initials/") + 9);
+                if (blind && name.size() == 5) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+                out.push_back(name);
+            }
             if (e.op == "play" && e.buffer == common::Beeps[0]) out.push_back("beep");
         }
         return out;

@@ -54,6 +54,15 @@ protected:
     const std::filesystem::path& Folder() const { return folder_; }
     // The same as the program names it (UTF-8, the separators it joins names with follow).
     std::string FolderName() const { return common::Utf8FromPath(folder_); }
+    // True where the file system itself ignores letter case (Windows): a name that differs
+    // only in case then opens the file under the case it was asked by.
+    bool CaseBlindFolder() const {
+        std::ofstream(folder_ / "Case.probe");
+        std::error_code ec;
+        const bool blind = std::filesystem::exists(folder_ / "cASE.PROBE", ec);
+        std::filesystem::remove(folder_ / "Case.probe", ec);
+        return blind;
+    }
 
     // Writes a file under the program folder (creating its folders) and returns its path.
     std::filesystem::path WriteFile(const std::string& relative, const std::string& bytes) {
