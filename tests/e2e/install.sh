@@ -67,6 +67,7 @@ press F12 5
 # A custom puzzle made now goes to the player's data folder, never into the installed one.
 press Up 1          # from the first item up to quit,
 press Up 1          # the options,
+press Up 1          # the keys,
 press Up 1          # the stereo demonstration,
 press Up 1.2        # making a custom puzzle
 press Return 3      # the grid size

@@ -34,6 +34,7 @@ press F12 5         # the logo cut short; the main menu opens
 start_making() {
     press Up 1      # from the first item up to quit,
     press Up 1      # the options,
+    press Up 1      # the keys,
     press Up 1      # the stereo demonstration,
     press Up 1.2    # making a custom puzzle
     press Return 2.5    # the grid size

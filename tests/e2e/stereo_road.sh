@@ -13,6 +13,7 @@ start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 press F12 6         # the logo cut short; the main menu opens
 press Up 1          # from the first item up to the last, quit
 press Up 1          # options
+press Up 1          # the keys
 press Up 1.2        # the stereo demonstration
 START=$(file_size "$AUDIO")
 press Return 7      # the demonstration, then the main menu again

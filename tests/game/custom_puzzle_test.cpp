@@ -403,8 +403,11 @@ TEST_F(CustomPuzzleTest, AResumedCustomPuzzleStaysOneAndOffersNoSolution) {
     RunWith({{3500, k::Down}, {4000, k::Down}, {5000, k::D5}, {6500, k::F7}});
     ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds"));
     const std::string file = ReadText(PlayerDir() / "saved.sds");
-    EXPECT_EQ(file.substr(file.size() - 5, 4), "KIND") << "the kind follows the parts earlier versions read";
-    EXPECT_EQ(file.back(), '\x02');
+    // The kind follows the parts earlier versions read; the seal (16 bytes) closes the file.
+    ASSERT_GT(file.size(), 21u);
+    EXPECT_EQ(file.substr(file.size() - 21, 4), "KIND");
+    EXPECT_EQ(file[file.size() - 17], '\x02');
+    EXPECT_EQ(file.substr(file.size() - 16, 4), "SEAL");
 
     common::GameMode = 0;
     SavedGameStatus = SavedGameState::ResumeAsked;
@@ -417,11 +420,13 @@ TEST_F(CustomPuzzleTest, AResumedCustomPuzzleStaysOneAndOffersNoSolution) {
     EXPECT_EQ(Count(heard, "system\\menu\\yesno\\title.wav"), 0u);
     EXPECT_EQ(PlayerCells[3], "5") << "the entry came back";
 
-    // A book game's saved file carries no kind: it is what earlier versions wrote.
+    // A book game's saved file carries no kind: it is what earlier versions wrote, sealed.
     WriteBook({{"3Easy", {HoledBookText(3, 2)}}});
     common::GameMode = 0;
     RunWith({{3500, k::F7}});
-    EXPECT_EQ(ReadText(PlayerDir() / "saved.sds").size(), 715u);
+    const std::string book = ReadText(PlayerDir() / "saved.sds");
+    ASSERT_EQ(book.size(), 715u + 16u);
+    EXPECT_EQ(book.substr(715, 4), "SEAL");
 }
 
 // The committed fuzz corpus, replayed: every input passes the reader's checks, and the
