@@ -138,7 +138,8 @@ WINE_ENV = WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRID
 
 test-windows: windows
 	@[ -d $(WIN_BUILD)/wine ] || $(WINE_ENV) wineboot -i
-	$(WINE_ENV) wineserver -p
+	@# One server for every test's start; the one wineboot left may still be up, which is as good.
+	-$(WINE_ENV) wineserver -p
 	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 

@@ -8,6 +8,7 @@
 
 #include "fuzz/reader_entries.h"
 #include "game/custom_puzzle.h"
+#include "store/player_files.h"
 #include "game_fixture.h"
 
 namespace gametest {
@@ -228,7 +229,7 @@ TEST_F(CustomPuzzleTest, UnwritableFolderIsToldAndThePuzzleKeptUntilStoredOrLeft
     const std::string& text = vplat::Messages().back().text;
     EXPECT_NE(text.find("could not be saved"), std::string::npos);
     // The folder's own trouble is named, not the file's "No such file or directory".
-    EXPECT_NE(text.find((PlayerDir() / "puzzles").string() + " cannot be made"), std::string::npos) << text;
+    EXPECT_NE(text.find(common::PlayerPath("puzzles") + " cannot be made"), std::string::npos) << text;
     EXPECT_EQ(text.find("No such file"), std::string::npos) << text;
     EXPECT_EQ(SpelledSince(since), "");
     EXPECT_EQ(ReadText(PlayerDir() / "puzzles"), "not a folder");
