@@ -140,6 +140,9 @@ test-windows: windows
 	@[ -d $(WIN_BUILD)/wine ] || $(WINE_ENV) wineboot -i
 	@# One server for every test's start; the one wineboot left may still be up, which is as good.
 	-$(WINE_ENV) wineserver -p
+	@# The prefix's services start here, not under the first test: what they inherit of that
+	@# test's output would keep ctest waiting for its end.
+	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1
 	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
