@@ -9,6 +9,10 @@ set(TAVIMO_INSTALL_DIR "lib/tavimo" CACHE STRING "Program folder, relative to th
 install(TARGETS tavimo RUNTIME DESTINATION ${TAVIMO_INSTALL_DIR})
 install(FILES README.md assets/title.bmp assets/tavimo.dat ${CMAKE_BINARY_DIR}/captions.txt
         DESTINATION ${TAVIMO_INSTALL_DIR})
+# The translations the build compiled (cmake/Catalogs.cmake).
+if(TAVIMO_MO_FILES)
+  install(FILES ${TAVIMO_MO_FILES} DESTINATION ${TAVIMO_INSTALL_DIR}/locale)
+endif()
 
 # The recordings are made into the program folder of the build (or borrowed from another
 # build when this one makes none).

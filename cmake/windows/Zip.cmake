@@ -27,6 +27,6 @@ add_custom_target(windows_zip
     -DDEPS_DIR=${TAVIMO_DEPS_DIR}
     -DFONT_DIR=${TAVIMO_FONT_DIR}
     -P ${CMAKE_SOURCE_DIR}/cmake/windows/stage.cmake
-  DEPENDS tavimo book
+  DEPENDS tavimo book catalogs
   COMMENT "Packing ${TAVIMO_ZIP_NAME}-windows-x64.zip"
   VERBATIM)

@@ -25,6 +25,10 @@ file(COPY ${ASSET_DIR}/sounds ${ASSET_DIR}/system ${ASSET_DIR}/themes.des DESTIN
 file(COPY ${BINARY_DIR}/tavimo.dat ${BINARY_DIR}/captions.txt ${SOURCE_DIR}/assets/title.bmp DESTINATION ${STAGE})
 file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${STAGE}/fonts)
 copy_crlf(${SOURCE_DIR}/README.md ${STAGE}/README.txt)
+# The translations, compiled by this build.
+if(EXISTS ${BINARY_DIR}/locale)
+  file(COPY ${BINARY_DIR}/locale DESTINATION ${STAGE})
+endif()
 
 # The licences of everything inside: ours, the DLLs', the font's, and the compiler's runtime
 # linked into the program (libstdc++, libgcc, winpthreads).

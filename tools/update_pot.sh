@@ -1,0 +1,38 @@
+#!/bin/sh
+# Makes po/tavimo.pot, the template of every catalog, from the texts of the code (marked with
+# TR, TRC, TRN and TR_NOOP, see src/common/catalog.h) and from the words of the recordings
+# (assets/manifest), which the system voice says in their place.
+# Usage: tools/update_pot.sh   (then msgmerge each po/CODE.po with it)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The spoken recordings' words, each on the line of the manifest it comes from, so the
+# template points at that line. Cells, number words and spelled letters are not sentences.
+mkdir -p "$tmp/assets"
+awk '
+  /^[^ #]/ && ($3 == "speech" || $3 == "title") && $5 == "say" {
+    words = ""
+    for (i = 7; i <= NF; i++) words = words (words == "" ? "" : " ") $i
+    gsub(/\\/, "\\\\", words); gsub(/"/, "\\\"", words)
+    printf "/* TRANSLATORS: the recording %s */ TR_NOOP(\"%s\")\n", $1, words
+    next
+  }
+  { print "" }
+' assets/manifest > "$tmp/assets/manifest"
+
+sources=$(find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
+version=$(sed -n 's/^project(tavimo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The manifest is read as C++ from the copy in $tmp; its references name assets/manifest.
+xgettext --from-code=UTF-8 --language=C++ --sort-by-file \
+  --keyword= --keyword=TR:1 --keyword=TRC:1c,2 --keyword=TRN:1,2 --keyword=TR_NOOP:1 \
+  --flag=TRF:1:c-format --add-comments=TRANSLATORS: \
+  --package-name=tavimo --package-version="$version" --msgid-bugs-address="maintainers@tavimo.invalid" --force-po \
+  --copyright-holder="Tavimo developers" \
+  -o "$tmp/tavimo.pot" $sources
+( cd "$tmp" && xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=TR_NOOP:1 \
+  --add-comments=TRANSLATORS: --omit-header -o recordings.pot assets/manifest )
+msgcat --use-first -o po/tavimo.pot "$tmp/tavimo.pot" "$tmp/recordings.pot"
+echo "po/tavimo.pot: $(grep -c '^msgid ' po/tavimo.pot) texts"
