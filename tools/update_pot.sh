@@ -11,8 +11,11 @@ trap 'rm -rf "$tmp"' EXIT
 
 # The spoken recordings' words, each on the line of the manifest it comes from, so the
 # template points at that line. Cells, number words and spelled letters are not sentences.
+# Recordings whose words the system voice says otherwise (src/audio/words.cpp) are left out.
 mkdir -p "$tmp/assets"
-awk '
+skip=$(sed -n 's/^ *{"\([^"]*\)", TR_NOOP(.*/\1/p' src/audio/words.cpp | tr '\n' ' ')
+awk -v skip=" $skip" '
+  /^[^ #]/ && index(skip, " " $1 " ") { print ""; next }
   /^[^ #]/ && ($3 == "speech" || $3 == "title") && $5 == "say" {
     words = ""
     for (i = 7; i <= NF; i++) words = words (words == "" ? "" : " ") $i
@@ -27,8 +30,8 @@ sources=$(find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 version=$(sed -n 's/^project(tavimo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The manifest is read as C++ from the copy in $tmp; its references name assets/manifest.
 xgettext --from-code=UTF-8 --language=C++ --sort-by-file \
-  --keyword= --keyword=TR:1 --keyword=TRC:1c,2 --keyword=TRN:1,2 --keyword=TR_NOOP:1 \
-  --flag=TRF:1:c-format --add-comments=TRANSLATORS: \
+  --keyword= --keyword=TR:1 --keyword=TRC:1c,2 --keyword=TRN:1,2 --keyword=TR_NOOP:1 --keyword=TRN_NOOP:1,2 \
+  --add-comments=TRANSLATORS: \
   --package-name=tavimo --package-version="$version" --msgid-bugs-address="maintainers@tavimo.invalid" --force-po \
   --copyright-holder="Tavimo developers" \
   -o "$tmp/tavimo.pot" $sources

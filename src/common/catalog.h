@@ -54,3 +54,5 @@ void SetCatalogFolder(const std::string& folder);
 #define TRN(msgid, plural, count) ::common::TranslatePlural(msgid, plural, count)
 // Marks a text for the catalog where it is only listed (translated later through Translate).
 #define TR_NOOP(msgid) msgid
+// A counted text listed the same way: its singular and plural, as two arguments.
+#define TRN_NOOP(msgid, plural) msgid, plural
