@@ -3,6 +3,7 @@
 
 #include "audio/alerts.h"
 #include "app/app.h"
+#include "common/catalog.h"
 #include "common/version.h"
 #include "store/player_files.h"
 #include "store/settings.h"
@@ -55,6 +56,9 @@ int Main() {
     common::LoadStandardSounds();
     common::LoadThemeList();
     common::LoadSettings();
+    // The sentences of the system voice in the player's language (locale/ beside the program).
+    common::SetCatalogFolder(platform::ProgramFolder() + "/locale");
+    common::UseLanguage("");
     if (modPAK::OpenPak("themes.des")) modPAK::CheckThemeEntries();
     common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
     for (;;) {

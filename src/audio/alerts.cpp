@@ -1,4 +1,5 @@
 #include "audio/alerts.h"
+#include "audio/message.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +63,7 @@ const char* Summary(Failure what) {
 // Plays one loose file in the centre until it ends or a key made after mark; false when
 // the file cannot be played (the failure is then in the log only).
 bool PlayUntilKey(const std::string& file, int mark) {
+    KeepAsLastMessage(Announced(file));
     if (SpeakWordsUntilPress(file, mark) != Spoken::Recorded) return true;
     SoundBuffer sound = 0;
     sound_device::Error err;

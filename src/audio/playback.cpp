@@ -143,6 +143,11 @@ void PlaySoundNP(const std::string& file, int32_t pan, bool wait) {
     // Speech the player has already typed past is not started at all.
     if (wait && TypeAhead()) return;
     if (SpeakWords(file, wait) != Spoken::Recorded) return;
+    PlayRecordingNP(file, pan, wait);
+}
+
+void PlayRecordingNP(const std::string& file, int32_t pan, bool wait) {
+    if (wait && TypeAhead()) return;
     SoundBuffer sound = 0;
     sound_device::Error err;
     if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {

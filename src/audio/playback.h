@@ -37,6 +37,9 @@ void LoadStandardSounds();
 void LoadThemeList();
 void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file);
 void PlaySoundNP(const std::string& file, int32_t pan, bool wait);
+// The same, always the recording, whatever the voice: words whose place in the stereo field
+// is what they tell ("Left", "Right").
+void PlayRecordingNP(const std::string& file, int32_t pan, bool wait);
 void Announcement(const std::string& file);
 // Waits while buffer plays (played once; with loopsToo, looping too), asleep until a key or
 // the sound's end. F12 skips it and is taken; any other press cuts it and stays for the

@@ -2,6 +2,7 @@
 
 #include "audio/alerts.h"
 #include "audio/words.h"
+#include "common/catalog.h"
 #include "common/options.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -12,12 +13,14 @@ namespace common {
 namespace {
 
 bool g_connected = false;
+bool g_greeted = false;
 
 // A daemon that dies sends no end notice: the waits look again this often.
 constexpr uint32_t kLivenessMs = 100;
 
 void Lost(const std::string& why) {
     g_connected = false;
+    g_greeted = false;
     platform::CloseSystemSpeech();
     // Told in the recorded voice, which speaks from here on.
     ReportFailureOnce(Failure::SystemSpeechMissing,
@@ -41,6 +44,12 @@ bool WaitWhileSpeaking() {
     }
 }
 
+// The words of a recording, in the language in use.
+std::string SentenceOf(const std::string& sound) {
+    const std::string words = SpokenWords(sound);
+    return words.empty() ? words : Translate(words.c_str());
+}
+
 }  // namespace
 
 int SystemSpeechRate(unsigned speed) {
@@ -56,11 +65,13 @@ void StartSystemVoice() {
     if (!SystemVoice) {
         if (g_connected) platform::CloseSystemSpeech();
         g_connected = false;
+        g_greeted = false;
         return;
     }
     ApplySystemSpeechRate();
     std::string error;
     if (platform::OpenSystemSpeech(error)) {
+        if (!g_connected) g_greeted = false;
         g_connected = true;
         return;
     }
@@ -69,10 +80,17 @@ void StartSystemVoice() {
 
 bool SystemVoiceOn() { return SystemVoice && g_connected; }
 
+bool SystemVoiceGreeted() { return g_greeted; }
+
+void MarkSystemVoiceGreeted() { g_greeted = SystemVoiceOn(); }
+
 Spoken SpeakText(const std::string& text, bool wait) {
     if (!SystemVoiceOn() || text.empty()) return Spoken::Recorded;
     // Words the player has already typed past are not started at all.
     if (wait && TypeAhead()) return Spoken::Cut;
+    // Words only started (the game's name) are heard out first, so that F12 skips them
+    // alone rather than them and these.
+    if (wait && platform::SystemSpeaking() && WaitWhileSpeaking()) return Spoken::Cut;
     if (!platform::SystemSay(text)) {
         Lost("the connection to the speech service was lost");
         return Spoken::Recorded;
@@ -83,12 +101,12 @@ Spoken SpeakText(const std::string& text, bool wait) {
 
 Spoken SpeakWords(const std::string& sound, bool wait) {
     if (!SystemVoiceOn()) return Spoken::Recorded;
-    return SpeakText(WordsOf(sound), wait);
+    return SpeakText(SentenceOf(sound), wait);
 }
 
 Spoken SpeakWordsUntilPress(const std::string& sound, int mark) {
     if (!SystemVoiceOn()) return Spoken::Recorded;
-    const std::string words = WordsOf(sound);
+    const std::string words = SentenceOf(sound);
     if (words.empty()) return Spoken::Recorded;
     if (!platform::SystemSay(words)) {
         Lost("the connection to the speech service was lost");

@@ -29,6 +29,10 @@ int SystemSpeechRate(unsigned speed);
 Spoken SpeakWords(const std::string& sound, bool wait);
 // Text made of several recordings' words (a number), the same way.
 Spoken SpeakText(const std::string& text, bool wait);
+// The system voice says the game's name once a connection: the main menu coming back does
+// not repeat it.
+bool SystemVoiceGreeted();
+void MarkSystemVoiceGreeted();
 // Said until its end or a press made after mark (the spoken failures).
 Spoken SpeakWordsUntilPress(const std::string& sound, int mark);
 

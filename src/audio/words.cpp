@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "common/catalog.h"
+
 namespace common {
 
 std::string SoundKey(std::string path) {
@@ -44,6 +46,27 @@ std::string WordsOf(const std::string& sound) {
         key.erase(0, faster.size() + 2);
     const auto it = Index().find(key);
     return it == Index().end() ? std::string() : it->second;
+}
+
+}  // namespace common
+
+namespace common {
+
+std::string SpokenWords(const std::string& sound) {
+    // A letter followed by punctuation is read as a letter; "A to G" and "A B C" are not.
+    static const std::pair<const char*, const char*> kForSpeech[] = {
+        {"abc/title.wav", TR_NOOP("A, B, C")},
+        {"system/keys/letter.wav", TR_NOOP("A, to G: in play, write that letter, on sixteen by sixteen")},
+    };
+    const std::string key = SoundKey(sound);
+    for (const auto& [path, words] : kForSpeech) {
+        // The natural take or a faster one ("speed2/abc/title.wav").
+        const std::string tail = path;
+        if (key == tail || (key.size() > tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0 &&
+                            key[key.size() - tail.size() - 1] == '/'))
+            return words;
+    }
+    return WordsOf(sound);
 }
 
 }  // namespace common

@@ -12,6 +12,10 @@ namespace common {
 // entry "abc/title.wav" or its faster take "speed2/abc/title.wav"); "" for a sound
 // without words (effects, music, cells).
 std::string WordsOf(const std::string& sound);
+// What the system voice says for a spoken sound, in English (the msgid of its translation):
+// its words, but for the few whose words a synthesiser misreads ("A B C" read with the
+// article "a").
+std::string SpokenWords(const std::string& sound);
 // One spelling of a sound's name: "system\Menu\main\item0.wav" and
 // "system/menu/main/item0.wav" are the same sound.
 std::string SoundKey(std::string path);

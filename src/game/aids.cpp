@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
-#include "audio/speech.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
@@ -100,10 +100,7 @@ NoteSet NoteBit(char symbol) {
 }
 
 void SayPlace(int16_t cell) {
-    common::PlaySoundNP("sounds\\column.wav", 0, true);
-    common::SayNumber(ColumnOf(cell) + 1);
-    common::PlaySoundNP("sounds\\row.wav", 0, true);
-    common::SayNumber(RowOf(cell) + 1);
+    common::Say(common::LocationMessage(ColumnOf(cell) + 1, RowOf(cell) + 1));
 }
 
 std::string SymbolWord(char symbol) {
@@ -113,7 +110,7 @@ std::string SymbolWord(char symbol) {
 
 void ToggleNoteMode() {
     NoteMode = !NoteMode;
-    common::PlaySoundNP(NoteMode ? "sounds\\notemode.wav" : "sounds\\symbolmode.wav", 0, true);
+    common::Say(common::Recording(NoteMode ? "sounds\\notemode.wav" : "sounds\\symbolmode.wav"));
 }
 
 void ToggleNote(int16_t x, int16_t y, const std::string& symbol) {
@@ -138,26 +135,20 @@ void ToggleNote(int16_t x, int16_t y, const std::string& symbol) {
     if (c.notesAfter != c.notesBefore) Record(GridStep{{c}});
     NotesOf(n) = c.notesAfter;
     if (symbol == "0") {
-        common::PlaySoundNP("sounds\\nonotes.wav", CellPan(x), true);
+        common::Say(common::Recording("sounds\\nonotes.wav", CellPan(x)));
         return;
     }
-    common::PlaySoundNP(SymbolWord(symbol[0]), CellPan(x), true);
-    common::PlaySoundNP(c.notesAfter & NoteBit(symbol[0]) ? "sounds\\added.wav" : "sounds\\removed.wav", CellPan(x),
-                        true);
+    common::Say(common::NoteToggledMessage(symbol[0], SymbolWord(symbol[0]), (c.notesAfter & NoteBit(symbol[0])) != 0,
+                                           CellPan(x)));
 }
 
 void SayNotes(int16_t x, int16_t y) {
     const int16_t n = CellIndex(x, y);
     const NoteSet notes = NotesOf(n);
-    if (!notes) {
-        common::PlaySoundNP("sounds\\nonotes.wav", CellPan(x), true);
-        return;
-    }
-    common::PlaySoundNP("sounds\\notes.wav", CellPan(x), true);
-    for (size_t i = 0; i < sudoku::SymbolSet.size(); ++i) {
-        if (common::TypeAhead()) return;
-        if (notes & (1u << i)) common::PlaySoundNP(SymbolWord(sudoku::SymbolSet[i]), CellPan(x), true);
-    }
+    std::vector<std::pair<char, std::string>> listed;
+    for (size_t i = 0; i < sudoku::SymbolSet.size(); ++i)
+        if (notes & (1u << i)) listed.emplace_back(sudoku::SymbolSet[i], SymbolWord(sudoku::SymbolSet[i]));
+    common::Say(common::NotesMessage(listed, CellPan(x)));
 }
 
 void WriteCell(int16_t cell, char symbol, bool peers) {
@@ -182,7 +173,7 @@ void UndoStep() {
         return;
     }
     if (UndoPosition == 0) {
-        common::PlaySoundNP("sounds\\noundo.wav", 0, true);
+        common::Say(common::Recording("sounds\\noundo.wav"));
         return;
     }
     ++GridVersion;
@@ -197,7 +188,7 @@ void RedoStep() {
         return;
     }
     if (UndoPosition >= History.size()) {
-        common::PlaySoundNP("sounds\\noredo.wav", 0, true);
+        common::Say(common::Recording("sounds\\noredo.wav"));
         return;
     }
     ++GridVersion;
@@ -216,19 +207,14 @@ int CountSymbol(char symbol) {
 void SaySymbolCounts() {
     const char here = SymbolAt(CellIndex(CursorX, CursorY));
     const int32_t pan = CellPan(CursorX);
-    auto sayOne = [pan](char symbol) {
-        common::PlaySoundNP(SymbolWord(symbol), pan, true);
-        PlayCentredFromStart(common::Beeps[0], true);
-        common::SayNumber(CountSymbol(symbol));
-    };
     if (here != '0') {
-        sayOne(here);
+        common::Say(common::SymbolCountsMessage({{here, SymbolWord(here), CountSymbol(here)}}, pan, true));
         return;
     }
-    for (char symbol : sudoku::SymbolSet) {
-        if (common::TypeAhead()) return;
-        if (CountSymbol(symbol) < sudoku::GridSide) sayOne(symbol);
-    }
+    std::vector<common::SymbolCount> counts;
+    for (char symbol : sudoku::SymbolSet)
+        if (CountSymbol(symbol) < sudoku::GridSide) counts.push_back({symbol, SymbolWord(symbol), CountSymbol(symbol)});
+    common::Say(common::SymbolCountsMessage(counts, pan, false));
 }
 
 void SayEmptyCounts() {
@@ -242,13 +228,7 @@ void SayEmptyCounts() {
             if (RegionOf(x, y) == r) ++region;
         }
     }
-    if (!common::AdvancedMode) common::PlaySoundNP("sounds\\emptycells.wav", 0, true);
-    common::PlaySoundNP("sounds\\row.wav", 0, true);
-    common::SayNumber(row);
-    common::PlaySoundNP("sounds\\column.wav", 0, true);
-    common::SayNumber(column);
-    common::PlaySoundNP("sounds\\region.wav", 0, true);
-    common::SayNumber(region);
+    common::Say(common::EmptyCountsMessage(!common::AdvancedMode, row, column, region));
 }
 
 }  // namespace mainGame

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
-#include "audio/speech.h"
 #include "book/checks.h"
 #include "engine/sudoku.h"
 #include "game/aids.h"
@@ -51,18 +51,11 @@ void UpdateScore() {
 }
 
 void SayTimeLeft(int32_t ms) {
-    // Minutes and seconds both truncate toward zero so that a time past the limit is
-    // spoken as minus minutes and minus seconds of the same size as the overrun.
-    const int32_t m = ms / 60000;
-    const int32_t s = (ms % 60000) / 1000;
-    common::SayNumber(m);
-    common::PlaySoundNP(std::abs(m) == 1 ? "sounds\\minute.wav" : "sounds\\minutes.wav", 0, true);
-    common::SayNumber(s);
-    common::PlaySoundNP(std::abs(s) == 1 ? "sounds\\second.wav" : "sounds\\seconds.wav", 0, true);
+    common::Say(common::TimeLeftMessage(ms));
 }
 
 void EndTimedGame() {
-    common::PlaySoundNP("sounds\\gameover.wav", 0, true);
+    common::Say(common::Recording("sounds\\gameover.wav"));
     if (Elapsed >= TimeLimit) {
         // Time ran out: the grid is not judged, but the game is lost, and logged as one.
         common::WriteLostGame();
@@ -70,27 +63,25 @@ void EndTimedGame() {
     }
     if (common::CheckSolution()) {
         PuzzleComplete = true;
-        common::PlaySoundNP("sounds\\complete.wav", 0, true);
-        common::Announcement("sounds\\yfsw.wav");
-        common::SayNumber(Score);
-        common::Announcement("sounds\\points.wav");
+        common::Say(common::Recording("sounds\\complete.wav"));
+        common::Say(common::FinalScoreMessage(Score));
         if (Score > common::HighScore) {
-            common::Announcement("sounds\\nhs.wav");
+            common::Say(common::Announced("sounds\\nhs.wav"));
             common::HighScore = Score;
             common::SaveSettings();
         }
     } else {
-        common::PlaySoundNP("sounds\\incomplete.wav", 0, true);
+        common::Say(common::Recording("sounds\\incomplete.wav"));
     }
 }
 
 void EndUntimedGame() {
-    common::PlaySoundNP("sounds\\gameover.wav", 0, true);
+    common::Say(common::Recording("sounds\\gameover.wav"));
     if (common::CheckSolution()) {
         PuzzleComplete = true;
-        common::PlaySoundNP("sounds\\complete.wav", 0, true);
+        common::Say(common::Recording("sounds\\complete.wav"));
     } else {
-        common::PlaySoundNP("sounds\\incomplete.wav", 0, true);
+        common::Say(common::Recording("sounds\\incomplete.wav"));
     }
 }
 

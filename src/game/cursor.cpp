@@ -4,6 +4,7 @@
 
 #include "platform/pause.h"
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
@@ -154,10 +155,10 @@ void HandleGameKeys() {
 
     if (a.ToggleAdvanced) {
         if (common::AdvancedMode) {
-            common::PlaySoundNP("sounds\\basic.wav", 0, true);
+            common::Say(common::Recording("sounds\\basic.wav"));
             common::AdvancedMode = false;
         } else {
-            common::PlaySoundNP("sounds\\advanced.wav", 0, true);
+            common::Say(common::Recording("sounds\\advanced.wav"));
             common::AdvancedMode = true;
         }
     }
@@ -211,11 +212,8 @@ void HandleGameKeys() {
     // A game without a clock has neither time nor score to tell: one word says so, where
     // zeros (or the figures of an earlier timed game) would mislead.
     const bool timed = common::GameMode == 1;
-    if ((a.SayScore || a.SayTimeLeft) && !timed) common::Announcement("sounds\\untimed.wav");
-    if (a.SayScore && timed) {
-        common::SayNumber(Score);
-        common::Announcement("sounds\\points.wav");
-    }
+    if ((a.SayScore || a.SayTimeLeft) && !timed) common::Say(common::Announced("sounds\\untimed.wav"));
+    if (a.SayScore && timed) common::Say(common::ScoreMessage(Score));
     if (a.SayTimeLeft && timed) SayTimeLeft(TimeLimit - Elapsed);
     if (a.ToggleNoteMode) {
         if (SolutionView) PlayFromStart(common::InvalidSound, CellPan(CursorX), false);
@@ -225,6 +223,7 @@ void HandleGameKeys() {
     if (a.CountSymbols) SaySymbolCounts();
     if (a.CountEmpty) SayEmptyCounts();
     if (a.Hint) SayHint();
+    if (a.SayAgain) common::SayAgain();
     if (!SymbolKey.empty()) EnterSymbol(CursorX, CursorY);
     if (a.JumpBottom) {
         CursorY = last;

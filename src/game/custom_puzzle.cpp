@@ -10,6 +10,7 @@
 
 #include "common/file_names.h"
 #include "store/player_files.h"
+#include "audio/message.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "audio/speech.h"
@@ -64,10 +65,10 @@ void TellSolutions() {
             grid.SetGiven(static_cast<int16_t>(n), PlayerCells[i]);
     }
     switch (grid.CountSolutions(2, kCheckBudget)) {
-    case 0: common::Announcement("system\\custnone.wav"); break;
+    case 0: common::Say(common::Announced("system\\custnone.wav")); break;
     case 1: break;
-    case 2: common::Announcement("system\\custmany.wav"); break;
-    default: common::Announcement("system\\custunchecked.wav"); break;
+    case 2: common::Say(common::Announced("system\\custmany.wav")); break;
+    default: common::Say(common::Announced("system\\custunchecked.wav")); break;
     }
 }
 
@@ -127,14 +128,13 @@ void SaveCustomPuzzle(bool (*tryAgain)()) {
     for (;;) {
         std::string name, error;
         if (StorePuzzle(name, error)) {
-            common::Announcement("system\\savecust.wav");
-            common::SpellText(name);
+            common::Say(common::SpelledNameMessage("system\\savecust.wav", name, false));
             TellSolutions();
             return;
         }
         common::ReportFailure(common::Failure::PuzzleNotStored,
                               "The custom puzzle could not be saved (" + error + ").", kTitle);
-        common::Announcement("system\\alerts\\tryagain.wav");
+        common::Say(common::Announced("system\\alerts\\tryagain.wav"));
         if (!tryAgain()) return;
     }
 }
@@ -168,8 +168,7 @@ void TellPuzzleKeptOnClose() {
                           "The custom puzzle being made when the program was closed was stored as " + name + ".usp.",
                           kTitle);
     if (name.empty()) return;
-    common::Announcement("system\\savecust.wav");
-    if (!common::SoundInterrupted) common::SpellText(name);
+    common::Say(common::SpelledNameMessage("system\\savecust.wav", name, true));
 }
 
 bool LoadCustomPuzzle() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
 #include "book/puzzler.h"
 #include "engine/sudoku.h"
@@ -178,22 +179,22 @@ void SayHint() {
             if (ToldWrongEntry == h.cell && ToldWrongAt == version) {
                 SayPlace(h.cell);
             } else {
-                common::PlaySoundNP("sounds\\hint\\wrong.wav", 0, true);
+                common::Say(common::Recording("sounds\\hint\\wrong.wav"));
                 ToldWrongEntry = h.cell;
                 ToldWrongAt = version;
             }
             return;
         case HintResult::Complete:
-            common::PlaySoundNP("sounds\\hint\\nothingleft.wav", 0, true);
+            common::Say(common::Recording("sounds\\hint\\nothingleft.wav"));
             break;
         case HintResult::NoStep:
-            common::PlaySoundNP("sounds\\hint\\nostep.wav", 0, true);
+            common::Say(common::Recording("sounds\\hint\\nostep.wav"));
             break;
         case HintResult::Step:
             ++HintsUsed;
-            SayPlace(h.cell);
-            common::PlaySoundNP(h.technique == 1 ? kOnlyPlaceWords[h.unit] : kTechniqueWords[h.technique],
-                                CellPan(static_cast<int16_t>((h.cell - 1) / sudoku::GridSide)), true);
+            common::Say(common::HintMessage((h.cell - 1) / sudoku::GridSide + 1, (h.cell - 1) % sudoku::GridSide + 1,
+                                            h.technique == 1 ? kOnlyPlaceWords[h.unit] : kTechniqueWords[h.technique],
+                                            CellPan(static_cast<int16_t>((h.cell - 1) / sudoku::GridSide))));
             break;
     }
     ToldWrongEntry = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/alerts.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
@@ -117,7 +118,7 @@ void RunGame(YesNoQuestion ask) {
         if (common::GameMode == kTimed) EndTimedGame();
         else if (common::GameMode == kUntimed || common::GameMode == kCustom) EndUntimedGame();
         if (!PuzzleComplete && (common::GameMode == kUntimed || common::GameMode == kTimed)) {
-            common::Announcement("sounds\\sollution.wav");
+            common::Say(common::Announced("sounds\\sollution.wav"));
             if (ask()) ShowSolution();
         }
     }

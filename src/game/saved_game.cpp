@@ -16,6 +16,7 @@
 #include "common/file_names.h"
 #include "store/player_files.h"
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/checks.h"
@@ -493,7 +494,7 @@ bool SaveGame() {
         common::ReportFailure(common::Failure::GameNotSaved, "The game could not be saved (" + error + ").", kTitle);
         return false;
     }
-    common::PlaySoundNP("sounds\\saved.wav", 0, true);
+    common::Say(common::Recording("sounds\\saved.wav"));
     return true;
 }
 

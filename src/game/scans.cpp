@@ -5,8 +5,8 @@
 
 #include "platform/pause.h"
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
-#include "audio/speech.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "game/game_internal.h"
@@ -18,9 +18,7 @@ namespace {
 // Basic mode says what is about to be scanned.
 void ScanIntroduction(const char* word, int32_t number) {
     if (common::AdvancedMode) return;
-    common::PlaySoundNP("sounds\\scanning.wav", 0, true);
-    common::PlaySoundNP(word, 0, true);
-    common::SayNumber(number);
+    common::Say(common::ScanMessage(word, number));
     PlayCentredFromStart(common::Beeps[0], true);
     common::PauseUnlessPressed(250);
 }
@@ -88,16 +86,11 @@ void ScanRegion(int16_t r) {
 }
 
 void SayCoordinates() {
-    if (!common::AdvancedMode) common::PlaySoundNP("sounds\\coords.wav", 0, true);
-    common::SayNumber(CursorX + 1);
-    // Waited for: the row number comes after the beep, not on top of it.
-    PlayCentredFromStart(common::Beeps[0], true);
-    common::SayNumber(CursorY + 1);
+    common::Say(common::CoordinatesMessage(!common::AdvancedMode, CursorX + 1, CursorY + 1));
 }
 
 void SayRegion() {
-    if (!common::AdvancedMode) common::PlaySoundNP("sounds\\region.wav", 0, true);
-    common::SayNumber(RegionOf(CursorX, CursorY));
+    common::Say(common::RegionMessage(!common::AdvancedMode, RegionOf(CursorX, CursorY)));
 }
 
 }  // namespace mainGame

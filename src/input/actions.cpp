@@ -78,6 +78,7 @@ void PollActions() {
         a.CountSymbols = KeyPressed(k::T, k::None);
         a.CountEmpty = KeyPressed(k::R, k::None);
         a.Hint = KeyPressed(k::H, k::None);
+        a.SayAgain = KeyPressed(kSayAgainKey, k::None);
         PollSymbolKeys();
     }
     if (ctrl) {

@@ -2,7 +2,10 @@
 // during a game, and the symbol typed.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "input/keyboard.h"
 
 namespace actions {
 
@@ -39,7 +42,11 @@ struct GameActionsRecord {
     bool Hint = false;            // H
     bool Undo = false;            // Ctrl with Z
     bool Redo = false;            // Ctrl with Y
+    bool SayAgain = false;        // F9, in the menus too
 };
+
+// The key that says the last message again, in play and in every menu.
+constexpr uint8_t kSayAgainKey = common::keys::F9;
 
 extern GameActionsRecord GameActions;
 // "" when no symbol key was pressed in this poll, else "1".."9", "A".."G" or "0".

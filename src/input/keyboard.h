@@ -51,7 +51,7 @@ constexpr uint8_t None = 0, Escape = 1, D1 = 2, D2 = 3, D3 = 4, D4 = 5, D5 = 6, 
                   LeftCtrl = 29, A = 30, D = 32, F = 33, G = 34, H = 35, J = 36, K = 37, L = 38,
                   LeftShift = 42, B = 48, C = 46, V = 47, M = 50, Comma = 51, Period = 52,
                   RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F2 = 60, F3 = 61, F4 = 62,
-                  F5 = 63, F6 = 64, F7 = 65, F12 = 88, U = 22, N = 49, S = 31, T = 20, R = 19, Y = 21, Z = 44, RightCtrl = 157, RightAlt = 184, LeftSystem = 219, RightSystem = 220,
+                  F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68, F11 = 87, F12 = 88, U = 22, N = 49, S = 31, T = 20, R = 19, Y = 21, Z = 44, RightCtrl = 157, RightAlt = 184, LeftSystem = 219, RightSystem = 220,
                   Home = 199, Up = 200, PageUp = 201, Left = 203, Right = 205, End = 207,
                   Down = 208, PageDown = 209, Insert = 210, Delete = 211;
 }  // namespace keys

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "store/player_files.h"
+#include "audio/message.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
-#include "audio/speech.h"
 #include "book/checks.h"
 #include "game/game.h"
 #include "input/keyboard.h"
@@ -45,14 +45,14 @@ void CustomPuzzleMenu() {
     names.lastItem = last;
     names.open = [&files](uint8_t first) {
         platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[first]));
-        Announcement("system\\menu\\custommenu.wav");
-        if (!SoundInterrupted) SpellText(Stem(files[first]));
+        Say(Announced("system\\menu\\custommenu.wav"));
+        if (!SoundInterrupted) Say(SpelledMessage(Stem(files[first])));
         RestoreMenuLoop();
     };
     names.say = [&files](uint8_t item) {
         DuckMenuLoop();
         platform::ShowMenu(Caption("system\\menu\\custommenu.wav"), Stem(files[item]));
-        SpellText(Stem(files[item]));
+        Say(SpelledMessage(Stem(files[item])));
         RestoreMenuLoop();
     };
     const uint8_t chosen = RunListMenu(names);

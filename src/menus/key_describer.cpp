@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/message.h"
 #include "audio/playback.h"
+#include "input/actions.h"
 #include "input/keyboard.h"
 #include "menus/menu.h"
 
@@ -30,7 +32,7 @@ const KeyWords kKeyWords[] = {
     {PageUp, "pageup"}, {P, "pageup"}, {LeftShift, "shift"}, {RightShift, "shift"},
     {LeftCtrl, "ctrl"}, {RightCtrl, "ctrl"}, {LeftAlt, "alt"}, {RightAlt, "alt"},
     {F1, "f1"}, {F2, "f2"}, {F3, "f3"}, {F4, "f4"}, {F5, "f5"}, {F6, "f6"}, {F7, "f7"},
-    {N, "n"}, {S, "s"}, {T, "t"}, {R, "r"}, {Z, "z"}, {Y, "y"},
+    {N, "n"}, {S, "s"}, {T, "t"}, {R, "r"}, {Z, "z"}, {Y, "y"}, {actions::kSayAgainKey, "f9"},
 };
 
 std::string KeySound(const char* name) { return std::string("system\\keys\\") + name + ".wav"; }
@@ -38,7 +40,7 @@ std::string KeySound(const char* name) { return std::string("system\\keys\\") + 
 void Describe(const char* name) {
     ShowMenuOnScreen(KeySound("title"), KeySound(name));
     DuckMenuLoop();
-    common::Announcement(KeySound(name));
+    common::Say(common::Announced(KeySound(name)));
     RestoreMenuLoop();
 }
 
@@ -48,7 +50,7 @@ void KeyDescriber() {
     using namespace common;
     ShowMenuOnScreen(KeySound("title"), "");
     DuckMenuLoop();
-    Announcement(KeySound("title"));
+    Say(Announced(KeySound("title")));
     RestoreMenuLoop();
     for (;;) {
         WaitForKeys();

@@ -5,6 +5,7 @@
 #include "store/player_files.h"
 #include "store/settings.h"
 #include "audio/alerts.h"
+#include "audio/message.h"
 #include "audio/modPAK.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
@@ -55,7 +56,7 @@ bool StartGame() {
     // untimed game, as the mode menu does, rather than name a mode that has no sound.
     if (common::GameMode == 99) common::GameMode = 0;
     DuckMenuLoop();
-    common::Announcement("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav");
+    common::Say(common::Announced("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav"));
     RestoreMenuLoop();
     if (common::GameMode == 2) {
         CustomPuzzleMenu();
@@ -82,7 +83,10 @@ void ChooseGameMode() {
 MainMenuRequest MainMenu() {
     // The player's own speech, when chosen, is tried again each time the main menu opens.
     common::StartSystemVoice();
-    common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
+    // The system voice names the game once; the recordings open every main menu with it.
+    if (!common::SystemVoiceOn() || !common::SystemVoiceGreeted())
+        common::Say(common::StartedRecording("system\\menu\\tavimo.wav"));
+    common::MarkSystemVoiceGreeted();
     // A key pressed here ends the opening at once; the menu then acts on it.
     if (!common::QuickTransitions) common::PauseUnlessPressed(1000);
     common::FadeIn(common::MenuLoop);
@@ -98,8 +102,13 @@ MainMenuRequest MainMenu() {
 
     MainMenuRequest request = MainMenuRequest::Play;
     bool stay = true;
+    uint8_t start = kStartGame;
+    Opening opening = Opening::Spoken;
     while (stay) {
-        switch (RunMenu("system\\menu\\main", kQuit, kStartGame)) {
+        const uint8_t chosen = RunMenu("system\\menu\\main", kQuit, start, opening);
+        start = kStartGame;
+        opening = Opening::Spoken;
+        switch (chosen) {
             case kStartGame:
                 if (StartGame()) stay = false;
                 break;
@@ -115,6 +124,11 @@ MainMenuRequest MainMenu() {
                     stay = false;
                 } else {
                     PlayInvalidSound();
+                    // The buzz is the answer: the system voice stays on the item, silent.
+                    if (common::SystemVoiceOn()) {
+                        start = kResumeGame;
+                        opening = Opening::Silent;
+                    }
                 }
                 break;
             case kMakePuzzle:
@@ -154,14 +168,14 @@ void ThemeMenu() {
     themes.startItem = 0;  // always the first theme, whatever CurrentTheme is
     themes.open = [](uint8_t first) {
         menu::ShowMenuOnScreen(kTitle, ThemeList[first] + "title.wav");
-        Announcement(kTitle);
-        if (!SoundInterrupted) modPAK::AnnouncePakSound(ThemeList[first] + "title.wav");
+        Say(Announced(kTitle));
+        if (!SoundInterrupted) Say(AnnouncedPak(ThemeList[first] + "title.wav"));
         RestoreMenuLoop();
     };
     themes.say = [](uint8_t item) {
         menu::ShowMenuOnScreen(kTitle, ThemeList[item] + "title.wav");
         DuckMenuLoop();
-        modPAK::AnnouncePakSound(ThemeList[item] + "title.wav");
+        Say(AnnouncedPak(ThemeList[item] + "title.wav"));
         RestoreMenuLoop();
     };
     const uint8_t chosen = RunListMenu(themes);
@@ -170,17 +184,22 @@ void ThemeMenu() {
 
 void StereoDemo() {
     DuckMenuLoop();
-    common::PlaySoundNP("system\\menu\\left.wav", -4000, true);
+    // "Left" and "Right" are told by where they are heard: recorded, whatever the voice.
+    common::PlayRecordingNP("system\\menu\\left.wav", -4000, true);
     for (int i = 1; i <= 9; ++i) {
         // Each number cuts off the one before: the voice walks from left to right.
         modPAK::PlayPakSound(common::CurrentTheme + std::to_string(i) + ".wav", static_cast<int16_t>(1000 * i - 5000),
                              false, 22050, 1);
         if (common::PauseUnlessPressed(250)) break;
     }
-    common::PlaySoundNP("system\\menu\\right.wav", 4000, true);
+    common::PlayRecordingNP("system\\menu\\right.wav", 4000, true);
     RestoreMenuLoop();
 }
 
-bool AskYesNo() { return RunMenu("system\\menu\\yesno", 1, 0) == 0; }
+// Asked after a question: the system voice does not ask it again ("Yes or no?"), it names
+// the item the player is on.
+bool AskYesNo() {
+    return RunMenu("system\\menu\\yesno", 1, 0, common::SystemVoiceOn() ? Opening::ItemOnly : Opening::Spoken) == 0;
+}
 
 }  // namespace menu

@@ -5,10 +5,11 @@
 #include "platform/pause.h"
 #include "common/version.h"
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
-#include "audio/speech.h"
 #include "audio/voice.h"
+#include "input/actions.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
@@ -113,22 +114,23 @@ uint8_t RunListMenu(const ListMenu& menu) {
             result = static_cast<uint8_t>(menu.lastItem + 1);
             open = false;
         }
+        if (KeyPressed(actions::kSayAgainKey, keys::None)) {
+            DuckMenuLoop();
+            SayAgain();
+            RestoreMenuLoop();
+        }
         if (!menu.menuKeys) continue;
-        if (KeyPressed(keys::H, keys::None)) SayNumber(HighScore);
+        if (KeyPressed(keys::H, keys::None)) Say(HighScoreMessage(HighScore));
         if (KeyPressed(keys::V, keys::None)) {
             DuckMenuLoop();
-            SayNumber(common::kVersionMajor);
-            Announcement("sounds\\numbers\\point.wav");
-            SayNumber(common::kVersionMinor);
-            Announcement("sounds\\numbers\\point.wav");
-            SayNumber(common::kVersionRevision);
+            Say(VersionMessage(common::kVersionMajor, common::kVersionMinor, common::kVersionRevision));
             RestoreMenuLoop();
         }
     }
     return result;
 }
 
-uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) {
+uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem, Opening opening) {
     using namespace common;
     const std::string title = folder + "\\title.wav";
     ListMenu menu;
@@ -137,15 +139,16 @@ uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem) 
     menu.menuKeys = true;
     menu.open = [&](uint8_t first) {
         ShowMenuOnScreen(title, ItemSound(folder, first));
+        if (opening == Opening::Silent) return;
         DuckMenuLoop();
-        Announcement(title);
-        if (!SoundInterrupted) Announcement(ItemSound(folder, first));
+        if (opening == Opening::Spoken) Say(Announced(title));
+        if (opening == Opening::ItemOnly || !SoundInterrupted) Say(Announced(ItemSound(folder, first)));
         RestoreMenuLoop();
     };
     menu.say = [&](uint8_t item) {
         ShowMenuOnScreen(title, ItemSound(folder, item));
         DuckMenuLoop();
-        Announcement(ItemSound(folder, item));
+        Say(Announced(ItemSound(folder, item)));
         RestoreMenuLoop();
     };
     return RunListMenu(menu);

@@ -9,6 +9,10 @@ namespace menu {
 
 extern int32_t NextAmbientTick;
 
+// How a menu opens: its title and first item, the item alone (a question was just asked),
+// or silently on its item (the player already knows where they are).
+enum class Opening { Spoken, ItemOnly, Silent };
+
 // The one menu loop: items 0..lastItem, starting at startItem. Up and Down (I and K) move
 // round and say the item moved to, Enter returns it, Escape returns lastItem + 1. A press
 // that cuts the speech is the next one acted on.
@@ -21,9 +25,11 @@ struct ListMenu {
     // and V (the version).
     bool menuKeys = false;
 };
+// F9 in every menu says the last message again.
 uint8_t RunListMenu(const ListMenu& menu);
 // A menu of recordings: folder\title.wav, then folder\itemN.wav.
-uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem);
+uint8_t RunMenu(const std::string& folder, uint8_t lastItem, uint8_t startItem,
+                Opening opening = Opening::Spoken);
 void DuckMenuLoop();
 void RestoreMenuLoop();
 void PlayAmbientSounds();

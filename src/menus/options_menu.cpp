@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/settings.h"
+#include "audio/message.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
 #include "audio/voice.h"
@@ -57,19 +58,25 @@ constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1
 
 void OptionsMenu() {
     uint8_t item = 0;
+    Opening opening = Opening::Spoken;
     for (;;) {
-        item = RunMenu("system\\menu\\options", kLastOption, item);
+        item = RunMenu("system\\menu\\options", kLastOption, item, opening);
+        opening = Opening::Spoken;
         if (item > kLastOption) return;
         const OptionItem& option = kOptionItems[item];
         const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
         if (choice <= option.lastChoice) {
             option.set(choice);
             common::SaveOptions();
-            if (option.sayChoice) {
+            // The system voice says the value chosen, and the options come back silently on
+            // the same option.
+            const bool system = common::SystemVoiceOn();
+            if (option.sayChoice || system) {
                 DuckMenuLoop();
-                common::Announcement(std::string(option.menu) + "\\item" + std::to_string(choice) + ".wav");
+                common::Say(common::Announced(std::string(option.menu) + "\\item" + std::to_string(choice) + ".wav"));
                 RestoreMenuLoop();
             }
+            if (system) opening = Opening::Silent;
         }
     }
 }

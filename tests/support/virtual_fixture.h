@@ -13,6 +13,7 @@
 #include "common/file_names.h"
 #include "store/settings.h"
 #include "audio/alerts.h"
+#include "audio/message.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "audio/voice.h"
@@ -29,6 +30,7 @@ protected:
         common::ResetKeyState();
         common::QuickTransitions = false;
         common::ResetFailures();
+        common::ForgetLastMessage();
         common::ActiveLoop = 0;
         common::RemoveNotesOnPlacing = true;
         // The recorded voice, and no connection left from another test.
