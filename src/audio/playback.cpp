@@ -216,6 +216,7 @@ bool PauseUnlessPressed(int32_t ms) {
     const uint32_t t0 = platform::TickCount();
     while (platform::TickCount() - t0 < static_cast<uint32_t>(ms)) {
         if (TypeAhead()) return true;
+        SkipStartedSpeech();
         platform::WakeBy(t0 + static_cast<uint32_t>(ms));
         platform::PumpMessages();
     }

@@ -82,6 +82,10 @@ bool SystemVoiceOn() { return SystemVoice && g_connected; }
 
 bool SystemVoiceGreeted() { return g_greeted; }
 
+void SkipStartedSpeech() {
+    if (SystemVoiceOn() && platform::SystemSpeaking() && TakePress(keys::F12)) platform::SystemSilence();
+}
+
 void MarkSystemVoiceGreeted() { g_greeted = SystemVoiceOn(); }
 
 Spoken SpeakText(const std::string& text, bool wait) {

@@ -33,6 +33,9 @@ Spoken SpeakText(const std::string& text, bool wait);
 // not repeat it.
 bool SystemVoiceGreeted();
 void MarkSystemVoiceGreeted();
+// F12 during words the system voice says unwaited (the game's name over the opening pause):
+// they stop, and only they; the next message is heard.
+void SkipStartedSpeech();
 // Said until its end or a press made after mark (the spoken failures).
 Spoken SpeakWordsUntilPress(const std::string& sound, int mark);
 

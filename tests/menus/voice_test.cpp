@@ -76,8 +76,8 @@ TEST_F(VoiceTest, AMenuWalkHandsEveryWordOverAsTextInOrderAndPlaysNoSpokenRecord
     Script({Down, Down, Enter, Down, Escape, H, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     const Names want = {"Tavimo",      "Main menu", "Start a game", "Game mode", "Sound theme",
-                        "Sound theme", "Numbers",   "A B C",        "Main menu", "Start a game",
-                        "one million two hundred thirty four thousand five hundred sixty seven"};
+                        "Sound theme", "Numbers",   "A, B, C",        "Main menu", "Start a game",
+                        "High score: 1234567"};
     EXPECT_EQ(Texts(), want);
     EXPECT_EQ(RecordedWords(), Names{}) << "every word went to the system speech";
     for (const auto& t : vplat::SystemSpeechLog()) EXPECT_EQ(t.rate, 0) << "normal speed is the player's own rate";
