@@ -55,6 +55,7 @@ const NamedFlag kFlags[] = {
     {"Hint", &GameActionsRecord::Hint},
     {"Undo", &GameActionsRecord::Undo},
     {"Redo", &GameActionsRecord::Redo},
+    {"SayAgain", &GameActionsRecord::SayAgain},
 };
 
 // The names of the flags set by the last poll, plus the symbol as "sym:X".
@@ -118,7 +119,7 @@ TEST_F(ActionsTest, EveryKeyOfTheTableSetsItsActionAndNothingElse) {
         {{k::LeftAlt, k::Up}, {"JumpTop"}},      {{k::RightAlt, k::I}, {"JumpTop"}},
         {{k::N}, {"ToggleNoteMode"}},            {{k::S}, {"SayNotes"}},
         {{k::T}, {"CountSymbols"}},              {{k::R}, {"CountEmpty"}},
-        {{k::H}, {"Hint"}},
+        {{k::H}, {"Hint"}},                      {{k::F9}, {"SayAgain"}},
         {{k::LeftCtrl, k::Z}, {"Undo"}},         {{k::RightCtrl, k::Z}, {"Undo"}},
         {{k::LeftCtrl, k::Y}, {"Redo"}},         {{k::RightCtrl, k::Y}, {"Redo"}},
         // The aids' letters alone are no undo, and with Ctrl or Alt no aid.
