@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player's own voice, with the real program and a private speech-dispatcher whose one
 # module writes each text, its time and rate to a file and "speaks" for a second:
-#  1. a walk through the main menu comes as texts in order;
+#  1. a walk through the main menu comes as texts in order; V and H are one text each, and
+#     F9 says the last one again;
 #  2. Down x3 typed at 3 a second: three texts in order ending on "Resume the saved game",
 #     the first two cut (no end); key to text printed (bench/voice_keys.sh measures it at
 #     8 a second, where a loaded machine may drop a text inside the daemon);
@@ -52,6 +53,18 @@ wait_text "Untimed game" || fail "the mode menu's item never came"
 press Escape 0
 wait_last "Start a game"
 listen 1.5
+# V and H: one text each, the number with its label; F9 says the last one again.
+MARK=$(($(count_texts) + 1))
+VERSION=${CAPTION##* V}
+press v 0
+wait_text "Version $VERSION" 300 $((MARK - 1)) && pass "V: one text, \"Version $VERSION\"" ||
+    fail "after V: $(texts_from "$MARK")"
+press h 0
+wait_text "High score: 0" 300 $((MARK - 1)) || fail "after H: $(texts_from "$MARK")"
+press F9 0
+wait_until "[ \"\$(texts_from $MARK)\" = \"Version $VERSION/High score: 0/High score: 0\" ]" 300 &&
+    pass "H: one text with its label, and F9 said it again" || fail "after V, H, F9: $(texts_from "$MARK")"
+listen 1
 
 # 2. Down x3 at 3 a second, from the first item: each cuts the item before.
 MARK=$(($(count_texts) + 1))
