@@ -85,6 +85,8 @@ std::string Sentence(const Message& m) {
 }
 
 void Say(const Message& m) {
+    // A message with nothing to say (T when every symbol is placed) keeps the last one.
+    if (m.id.empty() && m.arguments.empty() && m.recorded.empty()) return;
     if (!g_repeating) g_last = m;
     if (SystemVoiceOn()) {
         const std::string sentence = Sentence(m);
