@@ -3,6 +3,7 @@
 
 #include "audio/alerts.h"
 #include "app/app.h"
+#include "common/catalog.h"
 #include "common/version.h"
 #include "store/player_files.h"
 #include "store/settings.h"
@@ -54,7 +55,10 @@ int Main() {
     common::SweepStaleTemporaries(common::PlayerFileFolders());
     common::LoadStandardSounds();
     common::LoadThemeList();
+    // The catalogs beside the program: the settings name one of them, or the system's.
+    common::SetCatalogFolder(platform::ProgramFolder() + "/locale");
     common::LoadSettings();
+    common::UseLanguage(common::ChosenLanguage);
     if (modPAK::OpenPak("themes.des")) modPAK::CheckThemeEntries();
     common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
     for (;;) {

@@ -80,7 +80,8 @@ void ChooseGameMode() {
 }  // namespace
 
 MainMenuRequest MainMenu() {
-    // The player's own speech, when chosen, is tried again each time the main menu opens.
+    // The player's own speech, when chosen, is tried again each time the main menu opens,
+    // from the top or back from a submenu: a restarted service speaks again from there.
     common::StartSystemVoice();
     common::PlaySoundNP("system\\menu\\tavimo.wav", 0, false);
     // A key pressed here ends the opening at once; the menu then acts on it.
@@ -90,7 +91,6 @@ MainMenuRequest MainMenu() {
     PlayAmbientSounds();
     // The menus always work on the stored values: a choice no game has written is dropped.
     common::LoadSettings();
-    common::StartSystemVoice();
     if (mainGame::TakeClosedMarker())
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");
@@ -98,7 +98,10 @@ MainMenuRequest MainMenu() {
 
     MainMenuRequest request = MainMenuRequest::Play;
     bool stay = true;
+    bool first = true;
     while (stay) {
+        if (!first) common::StartSystemVoice();
+        first = false;
         switch (RunMenu("system\\menu\\main", kQuit, kStartGame)) {
             case kStartGame:
                 if (StartGame()) stay = false;

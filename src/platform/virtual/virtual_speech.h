@@ -12,6 +12,7 @@ struct SpokenText {
     uint32_t time;  // when handed over
     std::string text;
     int rate;
+    std::string language;   // the tag asked for when handed over
     bool cut = false;       // silenced before its end
     uint32_t ended = 0;     // when it ended or was cut; 0 while queued or speaking
 };
@@ -25,6 +26,11 @@ void SetSystemSpeechPace(uint32_t msPerChar);
 const std::vector<SpokenText>& SystemSpeechLog();
 bool SystemSpeechOpen();
 int SystemSpeechOpens();
+// Connections tried (made or failed).
+int SystemSpeechAttempts();
+// A connection takes this long to be made (virtual ms; 0 after Reset): until then it is
+// being opened.
+void SetSystemSpeechOpenDelay(uint32_t ms);
 
 // Called by the virtual backend.
 void TickSystemSpeech(uint32_t clock);
