@@ -96,6 +96,7 @@ void StartSystemVoice() {
     if (!SystemVoice) {
         if (g_link == Link::On) platform::CloseSystemSpeech();
         g_link = Link::Off;
+        g_failureTold = false;  // chosen again later, a failure is news again
         return;
     }
     ApplySystemSpeechRate();

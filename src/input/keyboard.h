@@ -34,6 +34,9 @@ bool KeysWaiting();
 void WaitForKeys();
 // When the oldest waiting press is key, takes it (latched: no loop acts on it again).
 bool TakePress(uint8_t key);
+// Takes the transitions up to and including the oldest press of any key, modifiers too
+// (the key describer), latched; 0 when no press waits.
+uint8_t TakeNextPress();
 // The level of key now, counting what no poll has taken yet (Shift during a scan).
 bool KeyHeldNow(uint8_t key);
 // A mark in the waiting keys: presses after it are those made from now on.
@@ -51,7 +54,7 @@ constexpr uint8_t None = 0, Escape = 1, D1 = 2, D2 = 3, D3 = 4, D4 = 5, D5 = 6, 
                   LeftCtrl = 29, A = 30, D = 32, F = 33, G = 34, H = 35, J = 36, K = 37, L = 38,
                   LeftShift = 42, B = 48, C = 46, V = 47, M = 50, Comma = 51, Period = 52,
                   RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F2 = 60, F3 = 61, F4 = 62,
-                  F5 = 63, F6 = 64, F7 = 65, F12 = 88, U = 22, N = 49, S = 31, T = 20, R = 19, Y = 21, Z = 44, RightCtrl = 157, RightAlt = 184, LeftSystem = 219, RightSystem = 220,
+                  F5 = 63, F6 = 64, F7 = 65, F11 = 87, F12 = 88, U = 22, N = 49, S = 31, T = 20, R = 19, Y = 21, Z = 44, RightCtrl = 157, RightAlt = 184, LeftSystem = 219, RightSystem = 220,
                   Home = 199, Up = 200, PageUp = 201, Left = 203, Right = 205, End = 207,
                   Down = 208, PageDown = 209, Insert = 210, Delete = 211;
 }  // namespace keys

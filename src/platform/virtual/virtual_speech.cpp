@@ -14,6 +14,8 @@ struct SpeechState {
     int opens = 0;
     bool lossArmed = false;
     uint32_t lossAt = 0;
+    bool returnArmed = false;
+    uint32_t returnAt = 0;
     uint32_t msPerChar = 10;
     int rate = 0;
     std::string language = "en";
@@ -100,6 +102,11 @@ void LoseSystemSpeechAt(uint32_t at) {
     V().lossAt = at;
 }
 
+void ReturnSystemSpeechAt(uint32_t at) {
+    V().returnArmed = true;
+    V().returnAt = at;
+}
+
 void SetSystemSpeechPace(uint32_t msPerChar) { V().msPerChar = msPerChar; }
 const std::vector<SpokenText>& SystemSpeechLog() { return V().log; }
 bool SystemSpeechOpen() { return V().open; }
@@ -114,6 +121,10 @@ void TickSystemSpeech(uint32_t clock) {
         CutAll(clock);
         s.open = false;
         s.there = false;
+    }
+    if (s.returnArmed && static_cast<int32_t>(clock - s.returnAt) >= 0) {
+        s.returnArmed = false;
+        s.there = true;
     }
     while (s.next < s.log.size() && clock - s.startedAt >= Length(s.log[s.next])) {
         s.log[s.next].ended = clock;

@@ -21,6 +21,8 @@ struct SpokenText {
 void SetSystemSpeechThere(bool there);
 // The connection breaks at that time: what is spoken stops, later texts are refused.
 void LoseSystemSpeechAt(uint32_t at);
+// The service can be reached again from that time (a restarted daemon).
+void ReturnSystemSpeechAt(uint32_t at);
 // How long a text is spoken: per character, at least one step (virtual ms).
 void SetSystemSpeechPace(uint32_t msPerChar);
 const std::vector<SpokenText>& SystemSpeechLog();
