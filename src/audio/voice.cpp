@@ -123,14 +123,16 @@ Spoken SpeakText(const std::string& text, bool wait) {
 
 Spoken SpeakWords(const std::string& sound, bool wait) {
     if (!SystemVoiceOn()) return Spoken::Recorded;
-    return SpeakText(WordsOf(sound), wait);
+    // A recording's words are its sentence's English: the catalog has them in the language in use.
+    const std::string words = WordsOf(sound);
+    return SpeakText(words.empty() ? words : Translate(words.c_str()), wait);
 }
 
 Spoken SpeakWordsUntilPress(const std::string& sound, int mark) {
     if (!SystemVoiceOn()) return Spoken::Recorded;
     const std::string words = WordsOf(sound);
     if (words.empty()) return Spoken::Recorded;
-    if (!platform::SystemSay(words)) {
+    if (!platform::SystemSay(Translate(words.c_str()))) {
         Lost("the connection to the speech service was lost");
         return Spoken::Recorded;
     }

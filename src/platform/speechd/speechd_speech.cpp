@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -76,6 +77,33 @@ int ServiceRate(int rate) {
     return gDefaultRate + (gDefaultRate + 100) * rate / 100;
 }
 
+// The message as SSIP data: one line (a sentence has no line breaks worth keeping), a
+// leading dot doubled so that it cannot end the data.
+std::string DataLine(const std::string& text) {
+    std::string line = text.rfind('.', 0) == 0 ? "." + text : text;
+    for (char& ch : line)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return line;
+}
+
+// SPEAK, the text, its end: the message id the daemon gave it, or 0. The priority was set
+// when connecting.
+int Speak(const std::string& text) {
+    if (spd_execute_command(gConn, "SPEAK") != 0) return 0;
+    const std::string data = DataLine(text);
+    spd_send_data(gConn, data.c_str(), SPD_NO_REPLY);
+    char* reply = nullptr;
+    if (spd_execute_command_with_reply(gConn, "\r\n.", &reply) != 0 || !reply) {
+        std::free(reply);
+        return 0;
+    }
+    // "225-ID\r\n225 OK MESSAGE QUEUED"
+    const char* idText = std::strstr(reply, "225-");
+    const int id = idText ? std::atoi(idText + 4) : 0;
+    std::free(reply);
+    return id;
+}
+
 // On the connecting thread: everything that waits on the daemon's replies.
 void Connect(std::shared_ptr<Attempt> a) {
     char* reason = nullptr;
@@ -94,6 +122,9 @@ void Connect(std::shared_ptr<Attempt> a) {
             c = nullptr;
             error = "speech-dispatcher does not report the end of speech";
         } else {
+            // Set once here, not before every text as spd_say does: one round trip less
+            // between a key and its words.
+            spd_execute_command(c, "SET SELF PRIORITY MESSAGE");
             spd_set_language(c, a->language.c_str());
             const int rate = spd_get_voice_rate(c);
             defaultRate = rate >= -100 && rate <= 100 ? rate : 0;
@@ -156,7 +187,7 @@ void CloseSystemSpeech() {
 bool SystemSay(const std::string& text) {
     std::lock_guard<std::mutex> hold(gLock);
     if (!gConn) return false;
-    const int id = spd_say(gConn, SPD_MESSAGE, text.c_str());
+    const int id = Speak(text);
     if (id <= 0) {
         Drop();
         return false;

@@ -145,6 +145,10 @@ make_program_folder() {
         [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
     done
     [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$ROOT}/assets/tavimo.dat" "$PROG/tavimo.dat"
+    # The catalogs built with the program being tested, else beside the recordings.
+    for f in "$(dirname "$BIN")/locale" "$BUILD/locale"; do
+        [ -e "$PROG/locale" ] || [ ! -d "$f" ] || ln -s "$f" "$PROG/locale"
+    done
 }
 
 # Private per-user folders (config, data, runtime; named with suffix $1 when given) and
