@@ -55,10 +55,10 @@ int Main() {
     common::SweepStaleTemporaries(common::PlayerFileFolders());
     common::LoadStandardSounds();
     common::LoadThemeList();
-    common::LoadSettings();
-    // The sentences of the system voice in the player's language (locale/ beside the program).
+    // The catalogs beside the program: the settings name one of them, or the system's.
     common::SetCatalogFolder(platform::ProgramFolder() + "/locale");
-    common::UseLanguage("");
+    common::LoadSettings();
+    common::UseLanguage(common::ChosenLanguage);
     if (modPAK::OpenPak("themes.des")) modPAK::CheckThemeEntries();
     common::WaitForSound(common::CurrentSound);  // the logo; a key cuts it
     for (;;) {

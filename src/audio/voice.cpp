@@ -12,19 +12,59 @@ namespace common {
 
 namespace {
 
-bool g_connected = false;
+enum class Link { Off, Opening, On, Down };
+Link g_link = Link::Off;
+// A failure was told and no connection was made since: a service that stays away is told
+// once, but every loss of a working one is told again.
+bool g_failureTold = false;
+// The system voice has named the game on this connection.
 bool g_greeted = false;
 
 // A daemon that dies sends no end notice: the waits look again this often.
 constexpr uint32_t kLivenessMs = 100;
 
 void Lost(const std::string& why) {
-    g_connected = false;
+    g_link = Link::Down;
     g_greeted = false;
     platform::CloseSystemSpeech();
+    const std::string text = "The system speech is not available (" + why + "); the recorded voice speaks instead.";
+    if (SystemVoiceByDefault) {
+        // Only tried, never chosen nor heard: the recordings speak, as they would have.
+        SystemVoice = false;
+        LogError(text);
+        return;
+    }
+    if (g_failureTold) {
+        LogError(text);
+        return;
+    }
+    g_failureTold = true;
     // Told in the recorded voice, which speaks from here on.
-    ReportFailureOnce(Failure::SystemSpeechMissing,
-                      "The system speech is not available (" + why + "); the recorded voice speaks instead.");
+    ReportFailure(Failure::SystemSpeechMissing, text);
+}
+
+void Follow(platform::SpeechLink link, const std::string& error) {
+    switch (link) {
+        case platform::SpeechLink::Open:
+            if (g_link != Link::On) g_greeted = false;  // a new connection names the game again
+            g_link = Link::On;
+            g_failureTold = false;
+            SystemVoiceByDefault = false;  // heard from now on: a loss is told
+            break;
+        case platform::SpeechLink::Opening:
+            g_link = Link::Opening;
+            break;
+        case platform::SpeechLink::Failed:
+            Lost(error);
+            break;
+    }
+}
+
+// A connection being made away from the game's thread is taken up once it is made.
+void Settle() {
+    if (g_link != Link::Opening || !SystemVoice) return;
+    std::string error;
+    Follow(platform::OpenSystemSpeech(error), error);
 }
 
 // True when a press other than F12 cut the speech.
@@ -62,23 +102,23 @@ int SystemSpeechRate(unsigned speed) {
 void ApplySystemSpeechRate() { platform::SetSystemSpeechRate(SystemSpeechRate(SpeechSpeed)); }
 
 void StartSystemVoice() {
+    platform::SetSystemSpeechLanguage(SpeechLanguageTag(LanguageInUse()));
     if (!SystemVoice) {
-        if (g_connected) platform::CloseSystemSpeech();
-        g_connected = false;
+        if (g_link == Link::On) platform::CloseSystemSpeech();
+        g_link = Link::Off;
         g_greeted = false;
+        g_failureTold = false;  // chosen again later, a failure is news again
         return;
     }
     ApplySystemSpeechRate();
     std::string error;
-    if (platform::OpenSystemSpeech(error)) {
-        if (!g_connected) g_greeted = false;
-        g_connected = true;
-        return;
-    }
-    Lost(error);
+    Follow(platform::OpenSystemSpeech(error), error);
 }
 
-bool SystemVoiceOn() { return SystemVoice && g_connected; }
+bool SystemVoiceOn() {
+    Settle();
+    return SystemVoice && g_link == Link::On;
+}
 
 bool SystemVoiceGreeted() { return g_greeted; }
 

@@ -11,5 +11,7 @@ bool HighContrast = false;
 uint8_t SpeechSpeed = 0;
 bool RemoveNotesOnPlacing = true;
 bool SystemVoice = false;
+bool SystemVoiceByDefault = false;
+std::string ChosenLanguage;
 
 }  // namespace common

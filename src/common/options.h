@@ -20,5 +20,11 @@ extern bool RemoveNotesOnPlacing;
 // The words are spoken by the player's own system speech rather than the recordings
 // ("PVOICE", 0 or 1; absent reads 0).
 extern bool SystemVoice;
+// No voice chosen yet ("PVOICE" absent) and a language other than English: the system speech
+// is tried as the voice; when it cannot be reached the recordings speak, untold.
+extern bool SystemVoiceByDefault;
+// The language of the system voice and of the key describer ("Language": a catalog's code;
+// absent or "" is the system's language).
+extern std::string ChosenLanguage;
 
 }  // namespace common

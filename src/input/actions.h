@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "input/keyboard.h"
 
@@ -49,6 +50,30 @@ struct GameActionsRecord {
 constexpr uint8_t kSayAgainKey = common::keys::F9;
 
 extern GameActionsRecord GameActions;
+
+// The modifier a play action's key is pressed with.
+enum class With : uint8_t { Nothing, Ctrl, Alt };
+
+// One play action: the key (and its other key, or keys::None) that asks for it, and the
+// flag it sets. PollActions reads this table; the key describer checks against it.
+struct PlayKey {
+    uint8_t key;
+    uint8_t alternative;
+    With with;
+    bool GameActionsRecord::*action;
+    bool held;  // a level while the key is down, not a press
+};
+const std::vector<PlayKey>& PlayKeys();
+// The symbol keys and the symbol each writes ("0" empties the cell).
+struct SymbolKeyEntry {
+    uint8_t code;
+    const char* symbol;
+};
+const std::vector<SymbolKeyEntry>& SymbolKeys();
+// The keys the game answers to outside the play actions: the menus' (Up, Down and their
+// letters, Enter, Escape, H, V) and the program's (F11 full screen, F12 skips a sound,
+// Ctrl silences the speech, Shift held speeds a scan) and Alt, which only goes with others.
+const std::vector<uint8_t>& OtherKeys();
 // "" when no symbol key was pressed in this poll, else "1".."9", "A".."G" or "0".
 extern std::string SymbolKey;
 

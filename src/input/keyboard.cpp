@@ -125,6 +125,20 @@ bool TakePress(uint8_t key) {
     return true;
 }
 
+uint8_t TakeNextPress() {
+    if (!Fetch()) return 0;
+    while (g_count > 0) {
+        const platform::KeyEvent e = TakeOldest();
+        Apply(e);
+        if (e.down && e.code != 0) {
+            platform::SystemSilence();
+            KeyState.KeyLatch[e.code] = true;
+            return e.code;
+        }
+    }
+    return 0;
+}
+
 bool KeyHeldNow(uint8_t key) {
     Fetch();
     bool down = KeyDown(key);

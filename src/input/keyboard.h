@@ -34,6 +34,9 @@ bool KeysWaiting();
 void WaitForKeys();
 // When the oldest waiting press is key, takes it (latched: no loop acts on it again).
 bool TakePress(uint8_t key);
+// Takes the transitions up to and including the oldest press of any key, modifiers too
+// (the key describer), latched; 0 when no press waits.
+uint8_t TakeNextPress();
 // The level of key now, counting what no poll has taken yet (Shift during a scan).
 bool KeyHeldNow(uint8_t key);
 // A mark in the waiting keys: presses after it are those made from now on.

@@ -1,5 +1,6 @@
 // The key describer: the player presses a key and hears what it does in the menus and in
-// play. Escape leaves.
+// play. Escape says what it does and leaves. Every key the game acts on (input/actions.h)
+// has its words here; tests hold the two tables together.
 #include <cstdint>
 #include <string>
 
@@ -20,10 +21,10 @@ struct KeyWords {
 
 using namespace common::keys;
 
-// Every key the game answers to; a key not listed does nothing in the game.
 const KeyWords kKeyWords[] = {
     {Up, "up"}, {I, "up"}, {Down, "down"}, {K, "down"}, {Left, "left"}, {J, "left"},
-    {Right, "right"}, {L, "right"}, {Enter, "enter"}, {H, "h"}, {V, "v"}, {F12, "f12"},
+    {Right, "right"}, {L, "right"}, {Enter, "enter"}, {Escape, "escape"}, {H, "h"}, {V, "v"},
+    {F11, "f11"}, {F12, "f12"},
     {D1, "digit"}, {D2, "digit"}, {D3, "digit"}, {D4, "digit"}, {D5, "digit"}, {D6, "digit"},
     {D7, "digit"}, {D8, "digit"}, {D9, "digit"}, {D0, "zero"},
     {A, "letter"}, {B, "letter"}, {C, "letter"}, {D, "letter"}, {E, "letter"}, {F, "letter"}, {G, "letter"},
@@ -37,14 +38,26 @@ const KeyWords kKeyWords[] = {
 
 std::string KeySound(const char* name) { return std::string("system\\keys\\") + name + ".wav"; }
 
-void Describe(const char* name) {
-    ShowMenuOnScreen(KeySound("title"), KeySound(name));
+void Describe(const std::string& sound) {
+    ShowMenuOnScreen(KeySound("title"), sound);
     DuckMenuLoop();
-    common::Say(common::Announced(KeySound(name)));
+    common::Say(common::Announced(sound));
     RestoreMenuLoop();
 }
 
 }  // namespace
+
+std::string KeyDescription(uint8_t key) {
+    for (const KeyWords& w : kKeyWords)
+        if (w.key == key) return KeySound(w.sound);
+    return KeySound("none");
+}
+
+std::vector<uint8_t> DescribedKeys() {
+    std::vector<uint8_t> keys;
+    for (const KeyWords& w : kKeyWords) keys.push_back(w.key);
+    return keys;
+}
 
 void KeyDescriber() {
     using namespace common;
@@ -54,17 +67,11 @@ void KeyDescriber() {
     RestoreMenuLoop();
     for (;;) {
         WaitForKeys();
-        PollKeyboard();
-        if (KeyPressed(Escape, None)) return;
-        // The keys this poll found going down (a modifier comes with the key after it).
-        for (int k = 1; k < 256; ++k) {
-            if (!KeyDown(static_cast<uint8_t>(k)) || KeyState.KeyLatch[k]) continue;
-            KeyState.KeyLatch[k] = true;
-            const char* sound = "none";
-            for (const KeyWords& w : kKeyWords)
-                if (w.key == k) sound = w.sound;
-            Describe(sound);
-        }
+        // Each press on its own, a modifier too: Alt pressed alone is described.
+        const uint8_t key = TakeNextPress();
+        if (key == 0) continue;
+        Describe(KeyDescription(key));
+        if (key == Escape) return;
     }
 }
 

@@ -81,7 +81,8 @@ void ChooseGameMode() {
 }  // namespace
 
 MainMenuRequest MainMenu() {
-    // The player's own speech, when chosen, is tried again each time the main menu opens.
+    // The player's own speech, when chosen, is tried again each time the main menu opens,
+    // from the top or back from a submenu: a restarted service speaks again from there.
     common::StartSystemVoice();
     // The system voice names the game once; the recordings open every main menu with it.
     if (!common::SystemVoiceOn() || !common::SystemVoiceGreeted())
@@ -94,7 +95,6 @@ MainMenuRequest MainMenu() {
     PlayAmbientSounds();
     // The menus always work on the stored values: a choice no game has written is dropped.
     common::LoadSettings();
-    common::StartSystemVoice();
     if (mainGame::TakeClosedMarker())
         common::ReportFailure(common::Failure::GameKeptOnClose,
                               "The game in play when the program was closed was kept as the saved game.");
@@ -104,7 +104,11 @@ MainMenuRequest MainMenu() {
     bool stay = true;
     uint8_t start = kStartGame;
     Opening opening = Opening::Spoken;
+    bool first = true;
     while (stay) {
+        // Back from a submenu or a game: a restarted service is taken up here.
+        if (!first) common::StartSystemVoice();
+        first = false;
         const uint8_t chosen = RunMenu("system\\menu\\main", kQuit, start, opening);
         start = kStartGame;
         opening = Opening::Spoken;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace menu {
 
@@ -43,8 +44,12 @@ void OptionsMenu();
 bool AskYesNo();
 void CustomPuzzleMenu();
 void OptionsMenu();
-// The key describer: each key pressed says what it does; Escape leaves.
+// The key describer: each key pressed says what it does; Escape too, then leaves.
 void KeyDescriber();
+// The recording that describes key (set-1 code), "system\\keys\\none.wav" for a key the
+// game does nothing with; the keys that have words.
+std::string KeyDescription(uint8_t key);
+std::vector<uint8_t> DescribedKeys();
 
 // The main window's view of the menus: the words of a recorded sound ("" when unknown),
 // and the title and item being heard, given as their sound paths.

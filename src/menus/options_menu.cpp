@@ -1,13 +1,18 @@
 // The options menu: each option opens its own menu of choices on its current value; a
 // choice is kept at once, and the options menu comes back on the same item until Escape.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "store/settings.h"
 #include "audio/message.h"
 #include "audio/playback.h"
+#include "audio/speech.h"
 #include "audio/speech_speed.h"
+#include "audio/words.h"
+#include "common/catalog.h"
 #include "audio/voice.h"
 #include "menus/menu.h"
 #include "platform/display.h"
@@ -52,7 +57,62 @@ const OptionItem kOptionItems[] = {
      },
      true},
 };
-constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
+// The language comes after the options of kOptionItems: its choices are the catalogs found.
+constexpr uint8_t kLanguageOption = static_cast<uint8_t>(std::size(kOptionItems));
+constexpr uint8_t kLastOption = kLanguageOption;
+
+constexpr const char* kLanguageTitle = "system\\menu\\language\\title.wav";
+
+// The recordings' names are in lower case ("pt_br.wav").
+std::string LanguageSound(const common::Language& language) {
+    std::string code = language.code;
+    for (char& c : code)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return "system\\menu\\language\\" + code + ".wav";
+}
+
+// A language by its own name: through the system speech as written, else its recording (a
+// catalog with no recording has its code spelled).
+void SayLanguage(const common::Language& language) {
+    using namespace common;
+    if (const Spoken said = SpeakText(language.name, true); said != Spoken::Recorded) {
+        SoundInterrupted = said == Spoken::Cut;
+        return;
+    }
+    if (!WordsOf(LanguageSound(language)).empty())
+        Announcement(LanguageSound(language));
+    else
+        SpellText(language.code);
+}
+
+void LanguageMenu() {
+    const std::vector<common::Language> languages = common::Languages();
+    if (languages.empty()) return;
+    ListMenu menu;
+    menu.lastItem = static_cast<uint8_t>(std::min<size_t>(languages.size(), 255) - 1);
+    for (uint8_t i = 0; i <= menu.lastItem; ++i)
+        if (languages[i].code == common::LanguageInUse()) menu.startItem = i;
+    menu.open = [&](uint8_t first) {
+        ShowMenuOnScreen(kLanguageTitle, LanguageSound(languages[first]));
+        DuckMenuLoop();
+        common::Announcement(kLanguageTitle);
+        if (!common::SoundInterrupted) SayLanguage(languages[first]);
+        RestoreMenuLoop();
+    };
+    menu.say = [&](uint8_t item) {
+        ShowMenuOnScreen(kLanguageTitle, LanguageSound(languages[item]));
+        DuckMenuLoop();
+        SayLanguage(languages[item]);
+        RestoreMenuLoop();
+    };
+    const uint8_t chosen = RunListMenu(menu);
+    if (chosen > menu.lastItem) return;
+    common::ChosenLanguage = languages[chosen].code;
+    common::UseLanguage(common::ChosenLanguage);
+    // The system speech is asked for the new language at once.
+    common::StartSystemVoice();
+    common::SaveOptions();
+}
 
 }  // namespace
 
@@ -63,6 +123,10 @@ void OptionsMenu() {
         item = RunMenu("system\\menu\\options", kLastOption, item, opening);
         opening = Opening::Spoken;
         if (item > kLastOption) return;
+        if (item == kLanguageOption) {
+            LanguageMenu();
+            continue;
+        }
         const OptionItem& option = kOptionItems[item];
         const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
         if (choice <= option.lastChoice) {

@@ -19,6 +19,7 @@
 
 #include "audio/alerts.h"
 #include "common/atomic_file.h"
+#include "common/catalog.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
 #include "common/file_names.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char* kSection = "settings";
 // The documented five, then the options, which default when absent.
-constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED", "PNOTES", "PVOICE"};
+constexpr const char* kKeys[] = {"PHS", "PADV", "PDIFL", "PMOD", "PTP", "PQUICK", "PCONTRAST", "PSPEED", "PNOTES", "PVOICE", "Language"};
 constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
 constexpr int kFirstOption = 5;
 // A store larger than this is not one we wrote: it is neither read nor rewritten (a
@@ -136,7 +137,8 @@ std::string ValueText(int key) {
         case 6: return HighContrast ? "1" : "0";
         case 7: return std::to_string(SpeechSpeed);
         case 8: return RemoveNotesOnPlacing ? "1" : "0";
-        default: return SystemVoice ? "1" : "0";
+        case 9: return SystemVoice ? "1" : "0";
+        default: return ChosenLanguage;
     }
 }
 
@@ -220,9 +222,20 @@ void LoadSettings() {
     RemoveNotesOnPlacing = true;
     if (auto v = Lookup(lines, "PNOTES"))
         if (auto n = ParseInteger(*v, 0, 1)) RemoveNotesOnPlacing = *n == 1;
+    // A code the program has no catalog for (any more) is the system's language.
+    ChosenLanguage.clear();
+    if (auto v = Lookup(lines, "Language"))
+        for (const Language& l : Languages())
+            if (l.code == Trim(*v)) ChosenLanguage = l.code;
     SystemVoice = false;
-    if (auto v = Lookup(lines, "PVOICE"))
+    SystemVoiceByDefault = false;
+    if (auto v = Lookup(lines, "PVOICE")) {
         if (auto n = ParseInteger(*v, 0, 1)) SystemVoice = *n == 1;
+    } else if ((ChosenLanguage.empty() ? SystemLanguage() : ChosenLanguage) != "en") {
+        // The recordings speak English only: a player of another language hears the system
+        // speech first, when it can be reached.
+        SystemVoice = SystemVoiceByDefault = true;
+    }
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {

@@ -8,6 +8,7 @@
 
 #include "store/settings.h"
 #include "audio/playback.h"
+#include "common/catalog.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/host.h"
 
@@ -150,12 +151,70 @@ TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
     common::CurrentTheme = "drums/";
     common::SpeechSpeed = 2;
     common::SaveOptions();
-    EXPECT_EQ(ReadStore(), "[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\n");
+    EXPECT_EQ(ReadStore(), "[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\nLanguage=\n");
     common::SaveSettings();
     common::SpeechSpeed = 0;
     common::LoadSettings();
     EXPECT_EQ(common::SpeechSpeed, 2);
     EXPECT_EQ(common::CurrentTheme, "drums/");
+}
+
+// The language: a catalog's code, kept by the options; an older store, a code with no
+// catalog, or none at all read as the system's language. A player whose language is not
+// English and who chose no voice yet gets the system speech.
+TEST_F(SettingsTest, TheLanguageIsKeptReadOnlyForACatalogAndChoosesTheFirstVoice) {
+    const std::string locale = config_ + "/locale";
+    fs::create_directories(locale);
+    for (const char* code : {"fr", "de"}) std::ofstream(locale + "/" + code + ".mo") << "";
+    common::SetCatalogFolder(locale);
+    // The system's language from LC_ALL alone, whatever the test's own environment.
+    const char* savedAll = std::getenv("LC_ALL");
+    const char* savedList = std::getenv("LANGUAGE");
+    const std::string all = savedAll ? savedAll : "", list = savedList ? savedList : "";
+    unsetenv("LANGUAGE");
+    struct Case {
+        const char* system;  // LC_ALL
+        const char* store;
+        const char* language;
+        bool systemVoice;
+    };
+    const Case cases[] = {
+        {"en_GB.UTF-8", "[settings]\nPHS=3\n", "", false},              // an older store
+        {"en_GB.UTF-8", "[settings]\nLanguage=fr\n", "fr", true},        // no voice chosen yet
+        {"en_GB.UTF-8", "[settings]\nLanguage=fr\nPVOICE=0\n", "fr", false},
+        {"en_GB.UTF-8", "[settings]\nLanguage=xx\n", "", false},         // no such catalog
+        {"en_GB.UTF-8", "[settings]\nLanguage= de \n", "de", true},
+        {"de_DE.UTF-8", "", "", true},                                    // a first start
+        {"de_DE.UTF-8", "[settings]\nLanguage=en\n", "en", false},
+        {"de_DE.UTF-8", "[settings]\nPVOICE=0\n", "", false},
+        {"it_IT", "", "", false},                                   // no catalog for it: English
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " / " + c.store);
+        setenv("LC_ALL", c.system, 1);
+        if (*c.store)
+            WriteStore(c.store);
+        else
+            fs::remove(common::SettingsPath());
+        common::LoadSettings();
+        EXPECT_EQ(common::ChosenLanguage, c.language);
+        EXPECT_EQ(common::SystemVoice, c.systemVoice);
+        EXPECT_EQ(common::SystemVoiceByDefault, c.systemVoice && std::string(c.store).find("PVOICE") == std::string::npos);
+    }
+    // Chosen in the options: written at once, read back after a restart.
+    WriteStore("[settings]\nPHS=3\n");
+    common::LoadSettings();
+    common::ChosenLanguage = "de";
+    common::SaveOptions();
+    EXPECT_NE(ReadStore().find("Language=de\n"), std::string::npos) << ReadStore();
+    common::ChosenLanguage.clear();
+    common::LoadSettings();
+    EXPECT_EQ(common::ChosenLanguage, "de");
+    if (savedAll) setenv("LC_ALL", all.c_str(), 1); else unsetenv("LC_ALL");
+    if (savedList) setenv("LANGUAGE", list.c_str(), 1);
+    common::SetCatalogFolder("");
+    common::SystemVoice = common::SystemVoiceByDefault = false;
+    common::ChosenLanguage.clear();
 }
 
 TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {

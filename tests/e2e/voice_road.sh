@@ -8,7 +8,8 @@
 #     8 a second, where a loaded machine may drop a text inside the daemon);
 #  3. a failure's text ("This is not a saved game.") arrives, and so does a game's start
 #     (the mode, the grid, the level, the theme);
-#  4. the key describer: F5 says what it does, Escape leaves;
+#  4. the key describer: F5 says what it does, Escape leaves; the daemon restarted during
+#     the options menu: back in the main menu, the words reach the new one;
 #  5. PSPEED=3 hands the daemon a higher rate than PSPEED=0;
 #  6. the daemon goes away in play: the recorded voice takes over, the player is told;
 #  7. no daemon reachable (autospawn off, as a desktop may have it): the recorded voice
@@ -128,6 +129,22 @@ wait_text "F5: in play, the time left" && pass "the key describer says what F5 d
 press Escape 0
 wait_last "Start a game" &&
     pass "Escape left the key describer for the main menu" || fail "Escape did not leave the describer"
+
+# 4b. The daemon restarted while the options menu is open: back in the main menu, the words
+# go to the new daemon.
+listen 1
+press Up 0.3
+press Up 0
+wait_last "Options"
+press Return 0
+wait_last "Quick transitions"
+stop_speech_daemon
+rm -f "$WORK/speechd/socket"
+SPEECH_SECONDS=0.8 start_speech_daemon   # a fresh log
+press Escape 0
+wait_text "Main menu" && pass "after a restart during a submenu, the main menu speaks through the new daemon" ||
+    fail "no words reached the restarted daemon: $(texts_from 1)"
+wait_last "Start a game"
 quit_game
 [ "$CODE" = 0 ] && pass "the first run ended with exit 0" || fail "the first run: exit $CODE"
 RATE0=$(speech_texts | head -n1 | cut -d'|' -f3)

@@ -329,9 +329,9 @@ TEST_F(MainMenuTest, RemovingNotesWhenPlacingIsOnWithoutAStoredValueAndTurnedOff
     WriteStore("PMOD=1\n");
     common::LoadSettings();
     EXPECT_TRUE(common::RemoveNotesOnPlacing) << "a store without the key reads on";
-    // Up twice: quit, then options; Up twice to the notes option (before the voice, the
-    // last); it opens on On, Up to Off.
-    Script({Up, Up, Enter, Up, Up, Enter, Up, Enter, Escape, Escape});
+    // Up twice: quit, then options; Up three times to the notes option (before the voice
+    // and the language, the last); it opens on On, Up to Off.
+    Script({Up, Up, Enter, Up, Up, Up, Enter, Up, Enter, Escape, Escape});
     menu::MainMenu();
     EXPECT_FALSE(common::RemoveNotesOnPlacing);
     const Names spoken = Spoken();

@@ -70,7 +70,7 @@ TEST_F(MenuViewTest, HighContrastIsShownSpokenAndStoredAlone) {
     EXPECT_TRUE(common::HighContrast);
     EXPECT_TRUE(vplat::Display().highContrast);
     EXPECT_EQ(Count(Spoken(), "system/menu/contrast/title.wav"), 1);
-    EXPECT_EQ(Store(), "[settings]\nPDIFL=2\nPQUICK=0\nPCONTRAST=1\nPSPEED=0\nPNOTES=1\nPVOICE=0\n");
+    EXPECT_EQ(Store(), "[settings]\nPDIFL=2\nPQUICK=0\nPCONTRAST=1\nPSPEED=0\nPNOTES=1\nPVOICE=0\nLanguage=\n");
 
     // Read back at the next opening of the main menu; it opens on On, and Up, Enter is Off.
     common::HighContrast = false;
@@ -79,7 +79,7 @@ TEST_F(MenuViewTest, HighContrastIsShownSpokenAndStoredAlone) {
     keys({Down, Enter, Up, Enter, Escape});
     menu::OptionsMenu();
     EXPECT_FALSE(vplat::Display().highContrast);
-    EXPECT_EQ(Store(), "[settings]\nPDIFL=2\nPQUICK=0\nPCONTRAST=0\nPSPEED=0\nPNOTES=1\nPVOICE=0\n");
+    EXPECT_EQ(Store(), "[settings]\nPDIFL=2\nPQUICK=0\nPCONTRAST=0\nPSPEED=0\nPNOTES=1\nPVOICE=0\nLanguage=\n");
 
     // Escape changes nothing.
     keys({Escape});

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         for (const char* f : {"alert", "nospeech"}) WriteFile(std::string("system/alerts/") + f + ".wav", menutest::Mono(200));
-        for (const char* f : {"title", "down", "f5", "none"})
+        for (const char* f : {"title", "down", "f5", "none", "alt", "f11", "escape"})
             WriteFile(std::string("system/keys/") + f + ".wav", menutest::Mono(menutest::kItemMs));
         common::HighScore = 0;
     }
@@ -141,8 +141,9 @@ TEST_F(VoiceTest, TheRateFollowsTheSpeechSpeedAndTheChoiceIsHeardAtItsNewRate) {
 }
 
 TEST_F(VoiceTest, ChoosingTheVoiceKeepsItAtOnceAndSaysTheChoiceInTheNewVoice) {
-    // Options (Up twice), Voice (the last option, Up), System speech (Down), Enter.
-    Script({Up, Up, Enter, Up, Enter, Down, Enter, Escape, Escape});
+    // Options (Up twice), Voice (before the language, the last option: Up twice), System
+    // speech (Down), Enter.
+    Script({Up, Up, Enter, Up, Up, Enter, Down, Enter, Escape, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_TRUE(common::SystemVoice);
     EXPECT_NE(Store().find("PVOICE=1"), std::string::npos) << Store();
@@ -154,7 +155,7 @@ TEST_F(VoiceTest, ChoosingTheVoiceKeepsItAtOnceAndSaysTheChoiceInTheNewVoice) {
     // And back: the recorded voice says its own name.
     Restart();
     SystemVoiceOn();
-    Script({Up, Up, Enter, Up, Enter, Up, Enter, Escape, Escape});
+    Script({Up, Up, Enter, Up, Up, Enter, Up, Enter, Escape, Escape});
     menu::MainMenu();
     EXPECT_FALSE(common::SystemVoice);
     EXPECT_NE(Store().find("PVOICE=0"), std::string::npos) << Store();
@@ -205,6 +206,58 @@ TEST_F(VoiceTest, AConnectionLostInPlayHandsTheNextWordToTheRecordingsAndNothing
     EXPECT_EQ(recorded[2], "system/menu/main/item2.wav");
 }
 
+TEST_F(VoiceTest, EveryLossIsToldNotOnlyTheFirst) {
+    SystemVoiceOn();
+    vplat::LoseSystemSpeechAt(kFirstKey - 200);
+    Script({Down, Escape});
+    menu::MainMenu();
+    EXPECT_EQ(Count(RecordedWords(), "system/alerts/nospeech.wav"), 1);
+    // The service is back at the next main menu, then lost again.
+    vplat::SetSystemSpeechThere(true);
+    vplat::ClearSoundTrace();
+    const uint32_t next = vplat::Clock();
+    vplat::LoseSystemSpeechAt(next + kFirstKey - 200);
+    Script({Down, Escape}, next + kFirstKey);
+    menu::MainMenu();
+    EXPECT_EQ(vplat::SystemSpeechOpens(), 2);
+    EXPECT_EQ(Count(RecordedWords(), "system/alerts/nospeech.wav"), 1) << "the second loss is told too";
+}
+
+TEST_F(VoiceTest, BackFromASubmenuTheMainMenuSpeaksThroughARestartedService) {
+    SystemVoiceOn();
+    // Lost before the first key and back during the options menu.
+    vplat::LoseSystemSpeechAt(kFirstKey - 200);
+    vplat::ReturnSystemSpeechAt(kFirstKey + kStep);
+    Script({Up, Up, Enter, Escape, Escape});  // Options, and back
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_EQ(Count(RecordedWords(), "system/menu/options/title.wav"), 1) << "the options, recorded";
+    EXPECT_EQ(vplat::SystemSpeechOpens(), 2);
+    const Names texts = Texts();
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(Names(texts.end() - 2, texts.end()), (Names{"Main menu", "Start a game"}))
+        << "the main menu again, in the system voice";
+}
+
+TEST_F(VoiceTest, ASlowServiceDoesNotHoldTheMenuAndSpeaksOnceConnected) {
+    vplat::SetSystemSpeechOpenDelay(3000);
+    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
+    common::LoadSettings();
+    Script({Down, Escape});
+    const uint32_t start = vplat::Clock();
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const Names recorded = RecordedWords();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded[0], "system/menu/tavimo.wav") << "the recordings speak while it connects";
+    const auto& trace = vplat::SoundTrace();
+    const auto tavimo = std::find_if(trace.begin(), trace.end(),
+                                     [](const vplat::SoundEvent& e) { return e.name.find("tavimo.wav") != std::string::npos; });
+    ASSERT_NE(tavimo, trace.end());
+    EXPECT_LT(tavimo->time - start, 50u) << "the opening is not held by the connection";
+    EXPECT_EQ(Count(Texts(), "Game mode"), 1) << "the system voice, once connected";
+    EXPECT_EQ(Count(RecordedWords(), "system/alerts/nospeech.wav"), 0);
+    EXPECT_EQ(vplat::SystemSpeechAttempts(), 1) << "one connection for the opening, not one a word";
+}
+
 TEST_F(VoiceTest, AFailureIsToldWithTheRecordedAlertThenItsSentenceAsTextAndAKeyEndsIt) {
     SystemVoiceOn();
     WriteFile("system/alerts/book.wav", menutest::Mono(200));
@@ -226,13 +279,16 @@ class KeyDescriberTest : public VoiceTest, public ::testing::WithParamInterface<
 TEST_P(KeyDescriberTest, EachKeySaysWhatItDoesAnUnknownKeySaysSoAndEscapeLeaves) {
     if (GetParam()) SystemVoiceOn();
     constexpr uint8_t kX = 45;  // no key of the game
-    Script({Up, Up, Up, Enter, Down, F5, kX, Escape, Escape});
+    Script({Up, Up, Up, Enter, Down, F5, kX, LeftAlt, F11, Escape, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     if (GetParam()) {
         const Names texts = Texts();
         const Names want = {"Keys. Press a key to hear what it does. Escape leaves.",
                             "Down arrow, or K: next item; in play, one cell down", "F5: in play, the time left",
-                            "That key does nothing in the game", "Main menu"};
+                            "That key does nothing in the game",
+                            "Alt: in play, with an arrow, jump to the edge of the grid",
+                            "F11: full screen or a window", "Escape: leave the menu; in play, end the game",
+                            "Main menu"};
         ASSERT_GE(texts.size(), want.size());
         const size_t at = static_cast<size_t>(std::find(texts.begin(), texts.end(), want[0]) - texts.begin());
         ASSERT_LT(at + want.size(), texts.size() + 1);
@@ -240,7 +296,8 @@ TEST_P(KeyDescriberTest, EachKeySaysWhatItDoesAnUnknownKeySaysSoAndEscapeLeaves)
     } else {
         const Names spoken = RecordedWords();
         const Names want = {"system/keys/title.wav", "system/keys/down.wav", "system/keys/f5.wav",
-                            "system/keys/none.wav", "system/menu/main/title.wav"};
+                            "system/keys/none.wav", "system/keys/alt.wav", "system/keys/f11.wav",
+                            "system/keys/escape.wav", "system/menu/main/title.wav"};
         const auto at = std::search(spoken.begin(), spoken.end(), want.begin(), want.end());
         EXPECT_NE(at, spoken.end()) << "the describer's words in order, then the main menu again";
     }

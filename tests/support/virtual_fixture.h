@@ -35,6 +35,8 @@ protected:
         common::RemoveNotesOnPlacing = true;
         // The recorded voice, and no connection left from another test.
         common::SystemVoice = false;
+        common::SystemVoiceByDefault = false;
+        common::ChosenLanguage.clear();
         common::StartSystemVoice();
         sound_device::ReleaseAll();
         folder_ = testhost::MakeTempFolder("tavimo-test-");

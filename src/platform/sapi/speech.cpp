@@ -24,6 +24,7 @@ long gDefaultRate = 0;       // the player's rate, as the voice came
 ULONG gLastStream = 0;       // the stream number of the last text queued
 ULONG gEndedStream = 0;      // the last stream the voice finished
 ULONG gCutAt = 0;            // streams up to this one were cut
+std::string gLanguage = "en";  // the game's language, for choosing a voice that speaks it
 
 // Takes the voice's pending events; every stream up to the one that ended is done.
 void TakeEvents() {
@@ -50,8 +51,8 @@ void __stdcall OnVoiceEvent(WPARAM, LPARAM) {
 
 namespace platform {
 
-bool OpenSystemSpeech(std::string& error) {
-    if (gVoice) return true;
+SpeechLink OpenSystemSpeech(std::string& error) {
+    if (gVoice) return SpeechLink::Open;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     gUninitialize = SUCCEEDED(com);
     HRESULT hr = CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice, reinterpret_cast<void**>(&gVoice));
@@ -63,10 +64,10 @@ bool OpenSystemSpeech(std::string& error) {
         wsprintfA(code, "%08lX", static_cast<unsigned long>(hr));
         error = std::string("Windows speech (SAPI) cannot be used (error 0x") + code + ")";
         CloseSystemSpeech();
-        return false;
+        return SpeechLink::Failed;
     }
     gLastStream = gEndedStream = gCutAt = 0;
-    return true;
+    return SpeechLink::Open;
 }
 
 void CloseSystemSpeech() {
@@ -108,6 +109,10 @@ void SetSystemSpeechRate(int rate) {
     rate = std::clamp(rate, -100, 100);
     const long sapi = std::clamp<long>(gDefaultRate + rate / 10, -10, 10);
     gVoice->SetRate(sapi);
+}
+
+void SetSystemSpeechLanguage(const std::string& tag) {
+    if (!tag.empty()) gLanguage = tag;
 }
 
 }  // namespace platform

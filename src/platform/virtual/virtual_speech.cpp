@@ -14,8 +14,15 @@ struct SpeechState {
     int opens = 0;
     bool lossArmed = false;
     uint32_t lossAt = 0;
+    bool returnArmed = false;
+    uint32_t returnAt = 0;
     uint32_t msPerChar = 10;
     int rate = 0;
+    std::string language = "en";
+    bool opening = false;   // a connection being made, ready at openAt
+    uint32_t openAt = 0;
+    uint32_t openDelay = 0;
+    int attempts = 0;
     std::vector<vplat::SpokenText> log;
     size_t next = 0;        // first entry not yet ended
     uint32_t startedAt = 0; // when log[next] began
@@ -42,15 +49,23 @@ void CutAll(uint32_t now) {
 
 namespace platform {
 
-bool OpenSystemSpeech(std::string& error) {
+SpeechLink OpenSystemSpeech(std::string& error) {
     SpeechState& s = V();
+    if (s.open) return SpeechLink::Open;
+    if (!s.opening) {
+        ++s.attempts;
+        s.opening = true;
+        s.openAt = TickCount() + s.openDelay;
+    }
+    if (static_cast<int32_t>(TickCount() - s.openAt) < 0) return SpeechLink::Opening;
+    s.opening = false;
     if (!s.there) {
         error = "no speech service in this test";
-        return false;
+        return SpeechLink::Failed;
     }
-    if (!s.open) ++s.opens;
+    ++s.opens;
     s.open = true;
-    return true;
+    return SpeechLink::Open;
 }
 
 void CloseSystemSpeech() {
@@ -62,7 +77,7 @@ bool SystemSay(const std::string& text) {
     SpeechState& s = V();
     if (!s.open) return false;
     if (s.next == s.log.size()) s.startedAt = TickCount();
-    s.log.push_back({TickCount(), text, s.rate});
+    s.log.push_back({TickCount(), text, s.rate, s.language});
     return true;
 }
 
@@ -71,6 +86,10 @@ void SystemSilence() { CutAll(TickCount()); }
 bool SystemSpeaking() { return V().next < V().log.size(); }
 
 void SetSystemSpeechRate(int rate) { V().rate = std::clamp(rate, -100, 100); }
+
+void SetSystemSpeechLanguage(const std::string& tag) {
+    if (!tag.empty()) V().language = tag;
+}
 
 }  // namespace platform
 
@@ -83,10 +102,17 @@ void LoseSystemSpeechAt(uint32_t at) {
     V().lossAt = at;
 }
 
+void ReturnSystemSpeechAt(uint32_t at) {
+    V().returnArmed = true;
+    V().returnAt = at;
+}
+
 void SetSystemSpeechPace(uint32_t msPerChar) { V().msPerChar = msPerChar; }
 const std::vector<SpokenText>& SystemSpeechLog() { return V().log; }
 bool SystemSpeechOpen() { return V().open; }
 int SystemSpeechOpens() { return V().opens; }
+int SystemSpeechAttempts() { return V().attempts; }
+void SetSystemSpeechOpenDelay(uint32_t ms) { V().openDelay = ms; }
 
 void TickSystemSpeech(uint32_t clock) {
     SpeechState& s = V();
@@ -95,6 +121,10 @@ void TickSystemSpeech(uint32_t clock) {
         CutAll(clock);
         s.open = false;
         s.there = false;
+    }
+    if (s.returnArmed && static_cast<int32_t>(clock - s.returnAt) >= 0) {
+        s.returnArmed = false;
+        s.there = true;
     }
     while (s.next < s.log.size() && clock - s.startedAt >= Length(s.log[s.next])) {
         s.log[s.next].ended = clock;

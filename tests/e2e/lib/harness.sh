@@ -145,6 +145,10 @@ make_program_folder() {
         [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$PROG/$f"
     done
     [ -e "$PROG/tavimo.dat" ] || ln -s "${TAVIMO_SOURCE:-$ROOT}/assets/tavimo.dat" "$PROG/tavimo.dat"
+    # The catalogs built with the program being tested, else beside the recordings.
+    for f in "$(dirname "$BIN")/locale" "$BUILD/locale"; do
+        [ -e "$PROG/locale" ] || [ ! -d "$f" ] || ln -s "$f" "$PROG/locale"
+    done
 }
 
 # Private per-user folders (config, data, runtime; named with suffix $1 when given) and
@@ -682,13 +686,16 @@ AddModule "log" "sd_generic" "log.conf"
 DefaultModule log
 CONF
     cat >"$conf/modules/log.conf" <<CONF
-GenericExecuteSynth "read up rest < /proc/uptime; printf 'said|%s|%s|%s\\\\n' \"\$DATA\" \"\$up\" \"\$RATE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; read up rest < /proc/uptime; printf 'end|%s\\\\n' \"\$up\" >> $SPEECH_LOG"
+GenericExecuteSynth "printf 'said|%s|%s|%s|%s\\\\n' \"\$DATA\" \"\$(date +%s.%N)\" \"\$RATE\" \"\$LANGUAGE\" >> $SPEECH_LOG; sleep ${SPEECH_SECONDS:-0.5}; printf 'end|%s\\\\n' \"\$(date +%s.%N)\" >> $SPEECH_LOG"
 GenericRateAdd 0
 GenericRateMultiply 100
 GenericDelimiters "~"
-AddVoice "en" "FEMALE1" "log"
-GenericLanguage "en" "en" "utf-8"
 CONF
+    # One voice per language the game has a catalog for; $LANGUAGE is the code asked for.
+    for lang in en fr de es pt-BR it ru pl nl; do
+        printf 'AddVoice "%s" "FEMALE1" "log"\nGenericLanguage "%s" "%s" "utf-8"\n' "$lang" "$lang" "$lang" \
+            >>"$conf/modules/log.conf"
+    done
     speech-dispatcher -s -C "$conf" -c unix_socket -S "$conf/socket" -t 0 \
         -m "$(dirname "$module")" >>"$conf/daemon.out" 2>&1 &
     SPEECHD=$!
@@ -706,13 +713,14 @@ CONF
 
 stop_speech_daemon() { stop_child "$SPEECHD" 30; }
 
-# Milliseconds to add to a time.monotonic() figure (type_keys) to get the boot clock.
+# Milliseconds to add to a time.monotonic() figure (type_keys) to get the module's clock
+# (the wall clock, in ns steps).
 boot_offset_ms() {
-    python3 -c 'import time; print((time.clock_gettime(time.CLOCK_BOOTTIME) - time.monotonic()) * 1000)'
+    python3 -c 'import time; print((time.time() - time.monotonic()) * 1000)'
 }
 
-# The texts the private daemon was handed since the start, one a line: "text|time|rate|cut"
-# (cut 1 when no end followed).
+# The texts the private daemon was handed since the start, one a line:
+# "text|time|rate|cut|language" (cut 1 when no end followed).
 speech_texts() {
     python3 - "$SPEECH_LOG" <<'PY'
 import sys
@@ -720,7 +728,7 @@ rows = []
 for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
     parts = line.rstrip('\n').split('|')
     if parts[0] == 'said' and len(parts) >= 4:
-        rows.append([parts[1], parts[2], parts[3], 1])
+        rows.append([parts[1], parts[2], parts[3], 1, parts[4] if len(parts) > 4 else ''])
     elif parts[0] == 'end' and rows:
         rows[-1][3] = 0
 for r in rows:
