@@ -6,6 +6,8 @@ set(TAVIMO_ZIP_NAME tavimo-${PROJECT_VERSION})
 set(TAVIMO_ZIP ${CMAKE_BINARY_DIR}/${TAVIMO_ZIP_NAME}-windows-x64.zip)
 set(TAVIMO_DEPS_DIR "" CACHE PATH "The cross-built SDL2, SDL2_ttf and FreeType (cmake/windows/deps.sh)")
 set(TAVIMO_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Where DejaVuSans.ttf is (fonts-dejavu-core)")
+# README.txt is made from README.md by tools/windows_guide.py.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # A window of its own, no console window beside it.
 set_target_properties(tavimo PROPERTIES WIN32_EXECUTABLE ON)
@@ -26,6 +28,8 @@ add_custom_target(windows_zip
     -DBINARY_DIR=${CMAKE_BINARY_DIR}
     -DDEPS_DIR=${TAVIMO_DEPS_DIR}
     -DFONT_DIR=${TAVIMO_FONT_DIR}
+    -DPYTHON=${Python3_EXECUTABLE}
+    -DVERSION=${PROJECT_VERSION}
     -P ${CMAKE_SOURCE_DIR}/cmake/windows/stage.cmake
   DEPENDS tavimo book
   COMMENT "Packing ${TAVIMO_ZIP_NAME}-windows-x64.zip"

@@ -1,5 +1,5 @@
 # cmake -P: fills STAGE (the zip's one folder) and packs it into ZIP. Run by windows_zip.
-foreach(need STAGE ZIP PROGRAM ASSET_DIR SOURCE_DIR BINARY_DIR DEPS_DIR FONT_DIR)
+foreach(need STAGE ZIP PROGRAM ASSET_DIR SOURCE_DIR BINARY_DIR DEPS_DIR FONT_DIR PYTHON VERSION)
   if(NOT ${need})
     message(FATAL_ERROR "stage.cmake: ${need} is not set")
   endif()
@@ -24,7 +24,12 @@ file(COPY ${PROGRAM} ${DLLS} DESTINATION ${STAGE})
 file(COPY ${ASSET_DIR}/sounds ${ASSET_DIR}/system ${ASSET_DIR}/themes.des DESTINATION ${STAGE})
 file(COPY ${BINARY_DIR}/tavimo.dat ${BINARY_DIR}/captions.txt ${SOURCE_DIR}/assets/title.bmp DESTINATION ${STAGE})
 file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${STAGE}/fonts)
-copy_crlf(${SOURCE_DIR}/README.md ${STAGE}/README.txt)
+# The player's guide for Windows: plain prose, the Windows steps first, nothing of Linux.
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/windows_guide.py ${SOURCE_DIR}/README.md ${STAGE}/README.txt ${VERSION}
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "README.txt could not be made")
+endif()
 
 # The licences of everything inside: ours, the DLLs', the font's, and the compiler's runtime
 # linked into the program (libstdc++, libgcc, winpthreads).
