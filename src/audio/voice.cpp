@@ -19,7 +19,9 @@ constexpr uint32_t kLivenessMs = 100;
 void Lost(const std::string& why) {
     g_connected = false;
     platform::CloseSystemSpeech();
-    // Told in the recorded voice, which speaks from here on.
+    // Told in the recorded voice, which speaks from here on; logged once a run, not at every
+    // main menu that tries again.
+    if (FailureTold(Failure::SystemSpeechMissing)) return;
     ReportFailureOnce(Failure::SystemSpeechMissing,
                       "The system speech is not available (" + why + "); the recorded voice speaks instead.");
 }
@@ -58,6 +60,7 @@ void StartSystemVoice() {
         g_connected = false;
         return;
     }
+    platform::UseScreenReader(ScreenReaderVoice);
     ApplySystemSpeechRate();
     std::string error;
     if (platform::OpenSystemSpeech(error)) {

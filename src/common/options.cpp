@@ -11,5 +11,6 @@ bool HighContrast = false;
 uint8_t SpeechSpeed = 0;
 bool RemoveNotesOnPlacing = true;
 bool SystemVoice = false;
+bool ScreenReaderVoice = false;
 
 }  // namespace common

@@ -20,5 +20,8 @@ extern bool RemoveNotesOnPlacing;
 // The words are spoken by the player's own system speech rather than the recordings
 // ("PVOICE", 0 or 1; absent reads 0).
 extern bool SystemVoice;
+// With SystemVoice: the words go to the running screen reader rather than the speech service
+// (Windows; "PVOICE" 2). Absent, both are on when a screen reader runs at the first start.
+extern bool ScreenReaderVoice;
 
 }  // namespace common

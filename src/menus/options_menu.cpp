@@ -10,6 +10,7 @@
 #include "audio/voice.h"
 #include "menus/menu.h"
 #include "platform/display.h"
+#include "platform/speech.h"
 
 namespace menu {
 
@@ -44,9 +45,12 @@ const OptionItem kOptionItems[] = {
     {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
      [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }, false},
     // The recordings or the player's own system speech; the choice is said in the new voice.
-    {"system\\menu\\voice", 1, [] { return static_cast<uint8_t>(common::SystemVoice ? 1 : 0); },
+    // Where the system can speak through the screen reader (Windows), that is a third voice.
+    {"system\\menu\\voice", static_cast<uint8_t>(platform::ScreenReaderVoiceOffered() ? 2 : 1),
+     [] { return static_cast<uint8_t>(common::SystemVoice ? (common::ScreenReaderVoice ? 2 : 1) : 0); },
      [](uint8_t v) {
-         common::SystemVoice = v == 1;
+         common::SystemVoice = v >= 1;
+         common::ScreenReaderVoice = v == 2;
          common::StartSystemVoice();
      },
      true},

@@ -3,6 +3,8 @@
 // as it was, so a hand edit or another section survives our writes.
 #include "store/settings.h"
 
+#include "common/line_end.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "common/file_names.h"
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace common {
 
@@ -136,7 +139,7 @@ std::string ValueText(int key) {
         case 6: return HighContrast ? "1" : "0";
         case 7: return std::to_string(SpeechSpeed);
         case 8: return RemoveNotesOnPlacing ? "1" : "0";
-        default: return SystemVoice ? "1" : "0";
+        default: return SystemVoice ? (ScreenReaderVoice ? "2" : "1") : "0";
     }
 }
 
@@ -220,9 +223,16 @@ void LoadSettings() {
     RemoveNotesOnPlacing = true;
     if (auto v = Lookup(lines, "PNOTES"))
         if (auto n = ParseInteger(*v, 0, 1)) RemoveNotesOnPlacing = *n == 1;
-    SystemVoice = false;
-    if (auto v = Lookup(lines, "PVOICE"))
-        if (auto n = ParseInteger(*v, 0, 1)) SystemVoice = *n == 1;
+    // A player whose screen reader runs hears the game through it from the first start.
+    ScreenReaderVoice = platform::ScreenReaderVoiceOffered() && platform::ScreenReaderRunning();
+    SystemVoice = ScreenReaderVoice;
+    if (auto v = Lookup(lines, "PVOICE")) {
+        if (auto n = ParseInteger(*v, 0, 2)) {
+            SystemVoice = *n >= 1;
+            // Where no screen reader can be spoken to, its choice is the speech service.
+            ScreenReaderVoice = *n == 2 && platform::ScreenReaderVoiceOffered();
+        }
+    }
     CurrentTheme = DefaultTheme();
     if (auto v = Lookup(lines, "PTP")) {
         for (const std::string& theme : ThemeList) {
@@ -245,7 +255,7 @@ void Save(int firstKey) {
         return;
     }
     std::string text;
-    for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + "\n";
+    for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + LineEnd();
     if (!ReplaceFile(path, text)) {
         const int err = errno;
         ReportFailureOnce(Failure::SettingsNotKept, "Settings not saved: " + path + ": " + std::strerror(err));

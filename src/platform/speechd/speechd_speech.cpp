@@ -18,6 +18,7 @@ std::mutex gLock;  // the connection; notices touch only the atomics below
 SPDConnection* gConn = nullptr;
 int gDefaultRate = 0;  // the connection's rate when opened: the player's own
 int gRate = 0;         // asked for, kept across a reconnection
+std::string gLanguage = "en";  // the words' language, kept across a reconnection
 
 // Message ids grow; the service speaks them in order, so the end (or cut) of one is the
 // end of everything sent before it.
@@ -84,7 +85,7 @@ bool OpenSystemSpeech(std::string& error) {
         error = "speech-dispatcher does not report the end of speech";
         return false;
     }
-    spd_set_language(c, "en");
+    spd_set_language(c, gLanguage.c_str());
     const int rate = spd_get_voice_rate(c);
     gDefaultRate = rate >= -100 && rate <= 100 ? rate : 0;
     gConn = c;
@@ -139,6 +140,12 @@ void SetSystemSpeechRate(int rate) {
     std::lock_guard<std::mutex> hold(gLock);
     gRate = std::clamp(rate, -100, 100);
     if (gConn) spd_set_voice_rate(gConn, ServiceRate(gRate));
+}
+
+void SetSystemSpeechLanguage(const std::string& tag) {
+    std::lock_guard<std::mutex> hold(gLock);
+    gLanguage = tag.empty() ? std::string("en") : tag;
+    if (gConn) spd_set_language(gConn, gLanguage.c_str());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "common/wide_text.h"
 #include "platform/platform.h"
+#include "platform/win32/screen_reader.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ std::string RoamingAppData() {
 namespace platform {
 
 bool SpeakWithSystem(const std::string& text) {
+    // The player's screen reader where it can be spoken to without a window (NVDA).
+    if (win32::ScreenReaderSayAlone(text)) return true;
     // SAPI's voice, the one the player chose in Windows; the game is ending, so it waits
     // for the words, at most four seconds.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
