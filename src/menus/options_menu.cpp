@@ -45,8 +45,9 @@ const OptionItem kOptionItems[] = {
     {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
      [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }, false},
     // The recordings or the player's own system speech; the choice is said in the new voice.
-    // Where the system can speak through the screen reader (Windows), that is a third voice.
-    {"system\\menu\\voice", static_cast<uint8_t>(platform::ScreenReaderVoiceOffered() ? 2 : 1),
+    // Where the system can speak through the screen reader (Windows), that is a third voice
+    // (LastChoice).
+    {"system\\menu\\voice", 1,
      [] { return static_cast<uint8_t>(common::SystemVoice ? (common::ScreenReaderVoice ? 2 : 1) : 0); },
      [](uint8_t v) {
          common::SystemVoice = v >= 1;
@@ -57,6 +58,11 @@ const OptionItem kOptionItems[] = {
 };
 constexpr uint8_t kLastOption = static_cast<uint8_t>(std::size(kOptionItems) - 1);
 
+uint8_t LastChoice(const OptionItem& option) {
+    if (std::string(option.menu) == "system\\menu\\voice" && platform::ScreenReaderVoiceOffered()) return 2;
+    return option.lastChoice;
+}
+
 }  // namespace
 
 void OptionsMenu() {
@@ -65,8 +71,9 @@ void OptionsMenu() {
         item = RunMenu("system\\menu\\options", kLastOption, item);
         if (item > kLastOption) return;
         const OptionItem& option = kOptionItems[item];
-        const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
-        if (choice <= option.lastChoice) {
+        const uint8_t last = LastChoice(option);
+        const uint8_t choice = RunMenu(option.menu, last, option.get());
+        if (choice <= last) {
             option.set(choice);
             common::SaveOptions();
             if (option.sayChoice) {

@@ -29,6 +29,12 @@ struct NvdaClient {
 
 NvdaClient gNvda;
 
+// A library's function as its own type (through void*: GetProcAddress names one type for all).
+template <typename Call>
+Call Function(HMODULE library, const char* name) {
+    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
 // NVDA's folders: its client library is looked for there, under the names NVDA gives it.
 std::wstring Environment(const wchar_t* name) {
     wchar_t value[MAX_PATH];
@@ -52,9 +58,9 @@ bool LoadNvda() {
             if (!library) continue;
             NvdaClient c;
             c.library = library;
-            c.testIfRunning = reinterpret_cast<NvdaCall>(GetProcAddress(library, "nvdaController_testIfRunning"));
-            c.speakText = reinterpret_cast<NvdaSpeakCall>(GetProcAddress(library, "nvdaController_speakText"));
-            c.cancelSpeech = reinterpret_cast<NvdaCall>(GetProcAddress(library, "nvdaController_cancelSpeech"));
+            c.testIfRunning = Function<NvdaCall>(library, "nvdaController_testIfRunning");
+            c.speakText = Function<NvdaSpeakCall>(library, "nvdaController_speakText");
+            c.cancelSpeech = Function<NvdaCall>(library, "nvdaController_cancelSpeech");
             if (c.testIfRunning && c.speakText && c.cancelSpeech) {
                 gNvda = c;
                 return true;
@@ -100,9 +106,9 @@ bool LoadAutomation() {
     gUia = LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!gUia) gUia = LoadLibraryW(L"UIAutomationCore.dll");  // systems without the search flags
     if (!gUia) return false;
-    gRaiseNotification = reinterpret_cast<RaiseNotificationCall>(GetProcAddress(gUia, "UiaRaiseNotificationEvent"));
-    gReturnProvider = reinterpret_cast<ReturnProviderCall>(GetProcAddress(gUia, "UiaReturnRawElementProvider"));
-    gHostFromWindow = reinterpret_cast<HostFromWindowCall>(GetProcAddress(gUia, "UiaHostProviderFromHwnd"));
+    gRaiseNotification = Function<RaiseNotificationCall>(gUia, "UiaRaiseNotificationEvent");
+    gReturnProvider = Function<ReturnProviderCall>(gUia, "UiaReturnRawElementProvider");
+    gHostFromWindow = Function<HostFromWindowCall>(gUia, "UiaHostProviderFromHwnd");
     if (!gReturnProvider || !gHostFromWindow) gRaiseNotification = nullptr;
     return gRaiseNotification != nullptr;
 }
