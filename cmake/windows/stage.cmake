@@ -27,7 +27,7 @@ file(COPY ${PROGRAM} DESTINATION ${STAGE})
 # The program is linked stripped; the DLLs lose their debug sections here.
 foreach(dll ${DLLS})
   get_filename_component(name ${dll} NAME)
-  execute_process(COMMAND ${STRIP} --strip-debug -o ${STAGE}/${name} ${dll} RESULT_VARIABLE failed)
+  execute_process(COMMAND ${STRIP} --strip-unneeded -o ${STAGE}/${name} ${dll} RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "${STRIP} failed on ${dll}")
   endif()

@@ -248,8 +248,9 @@ void EndUnlessRecordingsThere() {
     if (missing.empty()) return;
     // Without its recordings the game could only show a silent window: the system's voice
     // says what is wrong, and the program ends.
-    const std::string spoken = "Tavimo cannot start: its recordings are missing or damaged. " + missing + ". " +
-                               platform::ReinstallAdvice();
+    // The advice before the detail: a voice cut short has still said what to do.
+    const std::string spoken = "Tavimo cannot start: its recordings are missing or damaged. " +
+                               platform::ReinstallAdvice() + " (" + missing + ".)";
     platform::ShowMessage(spoken + " (program folder: " + platform::ProgramFolder() + ")", kTitle);
     LogError(spoken + " (program folder: " + platform::ProgramFolder() + ")");
     platform::SpeakWithSystem(spoken);

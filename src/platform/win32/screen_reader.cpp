@@ -265,8 +265,9 @@ bool ScreenReaderSayAlone(const std::string& text) {
     if (!NvdaAnswers()) return false;
     const std::wstring words = common::WideFromUtf8(text);
     const bool said = gNvda.speakText(words.c_str()) == 0;
-    // The program ends next: it stays until the words have been said.
-    if (said) Sleep(EstimatedSpeechMs(text));
+    // The screen reader keeps speaking after the program has ended: a moment for the words
+    // to reach it is enough.
+    if (said) Sleep(500);
     UnloadNvda();
     return said;
 }
