@@ -65,6 +65,17 @@ for f in ('tavimo.exe', 'SDL2.dll', 'SDL2_ttf.dll'):
 data, names = sections(os.path.join(folder, 'tavimo.exe'))
 if '.rsrc' not in names:
     print('tavimo.exe has no resources'); bad = True
+else:
+    # The resource types at the root of .rsrc: 3 icon, 14 icon group, 16 version, 24 manifest.
+    pe = struct.unpack_from('<I', data, 0x3c)[0]
+    size_opt = struct.unpack_from('<H', data, pe + 20)[0]
+    header = pe + 24 + size_opt + 40 * names.index('.rsrc')
+    raw = struct.unpack_from('<I', data, header + 20)[0]
+    named, ids = struct.unpack_from('<HH', data, raw + 12)
+    types = {struct.unpack_from('<I', data, raw + 16 + 8 * i)[0] for i in range(named, named + ids)}
+    for kind, what in ((3, 'icon'), (14, 'icon group'), (16, 'version'), (24, 'manifest')):
+        if kind not in types:
+            print('tavimo.exe has no %s resource' % what); bad = True
 for what, needle in (('the version', 'ProductVersion'.encode('utf-16-le')), ('the manifest', b'PerMonitorV2'),
                      ('the description', 'Tavimo, Sudoku by ear'.encode('utf-16-le'))):
     if needle not in data:
