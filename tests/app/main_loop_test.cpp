@@ -132,7 +132,7 @@ TEST_F(MainLoopTest, MissingRecordingsAreSaidByTheSystemVoiceBeforeAnyWindowAndT
         const char* says;
     } cases[] = {
         {"no recordings of the menus", "system", "system.des cannot be opened"},
-        {"no theme archive", "themes.des", "themes.des is missing"},
+        {"no recordings of the words", "sounds", "sounds.des cannot be opened"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

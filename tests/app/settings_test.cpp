@@ -185,7 +185,7 @@ TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
     common::CurrentTheme = "drums/";
     common::SpeechSpeed = 2;
     common::SaveOptions();
-    EXPECT_EQ(ReadStore(), "[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\n");
+    EXPECT_EQ(ReadStore(), common::HostLines("[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\n"));
     common::SaveSettings();
     common::SpeechSpeed = 0;
     common::LoadSettings();
