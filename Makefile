@@ -126,7 +126,8 @@ windows-deps: deps
 $(WIN_BUILD)/CMakeCache.txt: | windows-deps
 	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows/mingw-w64.cmake) \
 	  -DCMAKE_BUILD_TYPE=Release -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) \
-	  -DTAVIMO_DEPS_DIR=$(abspath $(WIN_DEPS)) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WIN_DEPS)) $(CMAKE_ARGS)
+	  -DTAVIMO_DEPS_DIR=$(abspath $(WIN_DEPS)) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WIN_DEPS)) \
+	  -DTAVIMO_MAKEPAK=$(abspath $(BUILD))/makepak $(CMAKE_ARGS)
 
 windows: build windows-deps $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(WIN_BUILD) -j $(JOBS)

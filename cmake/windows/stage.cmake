@@ -1,5 +1,8 @@
-# cmake -P: fills STAGE (the zip's one folder) and packs it into ZIP. Run by windows_zip.
-foreach(need STAGE ZIP PROGRAM ASSET_DIR SOURCE_DIR BINARY_DIR DEPS_DIR FONT_DIR)
+# cmake -P: fills STAGE (the folder "Extract All" makes, named as the zip) and packs its
+# contents into ZIP, with no folder above them. Run by windows_zip.
+# At the top only the program, its DLLs, README.txt and folders: data (the book, the title
+# picture, the captions and the recordings packed folder by folder), fonts and licenses.
+foreach(need STAGE ZIP PROGRAM ASSET_DIR SOURCE_DIR BINARY_DIR DEPS_DIR FONT_DIR PYTHON VERSION MAKEPAK STRIP)
   if(NOT ${need})
     message(FATAL_ERROR "stage.cmake: ${need} is not set")
   endif()
@@ -19,12 +22,32 @@ function(copy_crlf from to)
 endfunction()
 
 file(REMOVE_RECURSE ${STAGE})
-file(MAKE_DIRECTORY ${STAGE}/fonts ${STAGE}/licenses)
-file(COPY ${PROGRAM} ${DLLS} DESTINATION ${STAGE})
-file(COPY ${ASSET_DIR}/sounds ${ASSET_DIR}/system ${ASSET_DIR}/themes.des DESTINATION ${STAGE})
-file(COPY ${BINARY_DIR}/tavimo.dat ${BINARY_DIR}/captions.txt ${SOURCE_DIR}/assets/title.bmp DESTINATION ${STAGE})
+file(MAKE_DIRECTORY ${STAGE}/data ${STAGE}/fonts ${STAGE}/licenses)
+file(COPY ${PROGRAM} DESTINATION ${STAGE})
+# The program is linked stripped; the DLLs lose their debug sections here.
+foreach(dll ${DLLS})
+  get_filename_component(name ${dll} NAME)
+  execute_process(COMMAND ${STRIP} --strip-unneeded -o ${STAGE}/${name} ${dll} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${STRIP} failed on ${dll}")
+  endif()
+endforeach()
+file(COPY ${ASSET_DIR}/themes.des DESTINATION ${STAGE}/data)
+foreach(folder sounds system)
+  execute_process(COMMAND ${MAKEPAK} --as-is ${ASSET_DIR}/${folder} ${STAGE}/data/${folder}.des
+    RESULT_VARIABLE failed OUTPUT_QUIET)
+  if(failed)
+    message(FATAL_ERROR "${MAKEPAK} could not pack ${ASSET_DIR}/${folder} (it needs --as-is: make build first)")
+  endif()
+endforeach()
+file(COPY ${BINARY_DIR}/tavimo.dat ${BINARY_DIR}/captions.txt ${SOURCE_DIR}/assets/title.bmp DESTINATION ${STAGE}/data)
 file(COPY ${FONT_DIR}/DejaVuSans.ttf ${FONT_DIR}/DejaVuSans-Bold.ttf DESTINATION ${STAGE}/fonts)
-copy_crlf(${SOURCE_DIR}/README.md ${STAGE}/README.txt)
+# The player's guide for Windows: plain prose, the Windows steps first, nothing of Linux.
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/tools/windows_guide.py ${SOURCE_DIR}/README.md ${STAGE}/README.txt ${VERSION}
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "README.txt could not be made")
+endif()
 # The translations, compiled by this build.
 if(EXISTS ${BINARY_DIR}/locale)
   file(COPY ${BINARY_DIR}/locale DESTINATION ${STAGE})
@@ -40,11 +63,9 @@ copy_crlf(/usr/share/doc/fonts-dejavu-core/copyright ${STAGE}/licenses/DejaVu.tx
 copy_crlf(/usr/share/doc/gcc-mingw-w64-base/copyright ${STAGE}/licenses/GCC-runtime.txt)
 copy_crlf(/usr/share/doc/mingw-w64-x86-64-dev/copyright ${STAGE}/licenses/mingw-w64-runtime.txt)
 
-get_filename_component(parent ${STAGE} DIRECTORY)
-get_filename_component(folder ${STAGE} NAME)
 file(REMOVE ${ZIP})
 # -X: no Unix owners or times beyond the basic ones; the same files give the same listing.
-execute_process(COMMAND zip -q -r -X ${ZIP} ${folder} WORKING_DIRECTORY ${parent} RESULT_VARIABLE failed)
+execute_process(COMMAND zip -q -r -X ${ZIP} . WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "zip failed (${failed})")
 endif()

@@ -37,6 +37,7 @@ int Main() {
     // the player cannot perceive, are set up while it plays.
     platform::SetCaption(VersionedCaption());
     platform::SetFailureLog(common::LogError);
+    common::EndUnlessRecordingsThere();
     common::InitSound();
     common::PlaySoundNP("system\\menu\\logo.wav", 0, false);
     if (!platform::CreateMainWindow(kWindowWidth, kWindowHeight)) {

@@ -1,6 +1,8 @@
 #include "audio/alerts.h"
 #include "audio/message.h"
 
+#include "common/line_end.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +69,7 @@ bool PlayUntilKey(const std::string& file, int mark) {
     if (SpeakWordsUntilPress(file, mark) != Spoken::Recorded) return true;
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(file), err)) return false;
+    if (!CreateProgramSound(sound, file, err)) return false;
     sound_device::SetVolume(sound, sound_device::kVolumeFull);
     sound_device::SetPan(sound, 0);
     sound_device::Play(sound, false);
@@ -107,8 +109,8 @@ void LogError(const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::ofstream log(PathFromUtf8(ErrorLogPath()), std::ios::app);
-    log << stamp << text << "\n";
+    std::ofstream log(PathFromUtf8(ErrorLogPath()), std::ios::app | std::ios::binary);
+    log << HostLines(stamp + text + "\n");
     if (!log && !g_logFailed) {
         g_logFailed = true;  // said on stderr once; the spoken failure still reaches the player
         std::fprintf(stderr, "tavimo: the error log %s cannot be written\n", ErrorLogPath().c_str());
@@ -146,6 +148,8 @@ void ReportFailureOnce(Failure what, const std::string& text, const std::string&
     Write(what, text, title);
     if (!g_told[static_cast<int>(what)]) Tell(what);
 }
+
+bool FailureTold(Failure what) { return g_told[static_cast<int>(what)]; }
 
 void ResetFailures() {
     for (bool& t : g_told) t = false;

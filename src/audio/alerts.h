@@ -40,6 +40,8 @@ void ReportFailureOnce(Failure what, const std::string& text, const std::string&
 void LogError(const std::string& text);
 // The error log: DataFolder()/tavimo/errors.log.
 std::string ErrorLogPath();
+// True once the failure has been told this run (ReportFailureOnce says nothing more of it).
+bool FailureTold(Failure what);
 // Forget which failures were told (tests).
 void ResetFailures();
 

@@ -186,8 +186,10 @@ inline bool BuildPak(const std::vector<Item>& items, std::vector<uint8_t>& out, 
 // canonical header and the silent tail. False with error naming the file at fault.
 // Recordings not at the game's 22050 Hz are packed but noted in warnings (the game plays
 // every entry at the rate its caller names, so they would sound at the wrong pitch).
+// With asIs, each file is stored byte for byte instead (the loose recordings' archives,
+// read whole like the files they stand for).
 inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>& out,
-                       std::string& error, std::vector<std::string>* warnings = nullptr) {
+                       std::string& error, std::vector<std::string>* warnings = nullptr, bool asIs = false) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -238,7 +240,7 @@ inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>
         if (pcm.sampleRate != 22050 && warnings)
             warnings->push_back(common::Utf8FromPath(path) + ": " + std::to_string(pcm.sampleRate) +
                                 " Hz; the game plays it at 22050 Hz");
-        items.push_back(Item{name, CanonicalWav(pcm, kTailPadding)});
+        items.push_back(Item{name, asIs ? std::move(bytes) : CanonicalWav(pcm, kTailPadding)});
     }
     return BuildPak(items, out, error);
 }

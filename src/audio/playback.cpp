@@ -2,6 +2,9 @@
 #include "audio/speech_speed.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -11,6 +14,7 @@
 #include "common/file_names.h"
 #include "platform/pause.h"
 #include "audio/alerts.h"
+#include "audio/pak_format.h"
 #include "audio/modPAK.h"
 #include "audio/voice.h"
 #include "input/keyboard.h"
@@ -48,13 +52,134 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-}  // namespace
+// Finds relative (with "/") under folder, the exact name first, then regardless of case;
+// empty when it is not there.
+std::string FindUnder(const std::string& folder, const std::string& relative);
 
-std::string ProgramPath(const std::string& file) {
-    namespace fs = std::filesystem;
+// The directory of one archive of loose recordings, by upper-case entry name.
+struct LooseArchive {
+    std::string path;
+    bool readable = false;
+    std::string error;
+    std::map<std::string, std::pair<int32_t, int32_t>> entries;  // offset, length
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+LooseArchive& ArchiveOf(const std::string& folder) {
+    static std::map<std::string, LooseArchive> archives;
+    // By path and size: the tests change the program folder and make archives of their own.
+    const std::string path = ProgramPath(folder + ".des");
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(PathFromUtf8(path), ec);
+    const std::string key = path + "|" + (ec ? std::string("-") : std::to_string(bytes));
+    auto found = archives.find(key);
+    if (found != archives.end()) return found->second;
+    LooseArchive& a = archives[key];
+    a.path = path;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenFile(a.path, "rb"), std::fclose);
+    if (!f) {
+        a.error = "cannot be opened";
+        return a;
+    }
+    uint8_t header[pakfmt::kHeaderSize];
+    int64_t size = 0;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
+    std::rewind(f.get());
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header) {
+        a.error = "is too short";
+        return a;
+    }
+    const pakfmt::Header h = pakfmt::DecodeHeader(header);
+    const int64_t records = h.directorySize / pakfmt::kEntrySize;
+    std::vector<uint8_t> dir(static_cast<size_t>(std::max<int64_t>(records, 0)) * pakfmt::kEntrySize);
+    if (h.directoryOffset < pakfmt::kHeaderSize || records <= 0 || records > pakfmt::kMaxEntries ||
+        h.directoryOffset + static_cast<int64_t>(dir.size()) > size ||
+        std::fseek(f.get(), h.directoryOffset, SEEK_SET) != 0 ||
+        std::fread(dir.data(), 1, dir.size(), f.get()) != dir.size()) {
+        a.error = "is damaged (its directory cannot be read)";
+        return a;
+    }
+    for (int64_t i = 0; i < records; ++i) {
+        const pakfmt::Entry e = pakfmt::DecodeEntry(dir.data() + i * pakfmt::kEntrySize);
+        if (e.offset < 0 || e.length < 0 || static_cast<int64_t>(e.offset) + e.length > size) {
+            a.error = "is damaged (\"" + e.name + "\" lies outside it)";
+            a.entries.clear();
+            return a;
+        }
+        a.entries[Upper(e.name)] = {e.offset, e.length};
+    }
+    a.readable = true;
+    return a;
+}
+
+// The archive and entry name of a recording: "sounds\\x\\y.wav" -> ("sounds", "x/y.wav").
+bool SplitPacked(const std::string& file, std::string& folder, std::string& entry) {
     std::string relative = file;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    const std::string folder = platform::ProgramFolder();
+    const size_t slash = relative.find('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    folder = relative.substr(0, slash);
+    entry = relative.substr(slash + 1);
+    return !entry.empty();
+}
+
+bool ReadPacked(const std::string& file, std::vector<uint8_t>& bytes, std::string& name) {
+    std::string folder, entry;
+    if (!SplitPacked(file, folder, entry)) return false;
+    LooseArchive& a = ArchiveOf(folder);
+    const auto it = a.entries.find(Upper(entry));
+    if (!a.readable || it == a.entries.end()) return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenFile(a.path, "rb"), std::fclose);
+    if (!f || std::fseek(f.get(), it->second.first, SEEK_SET) != 0) return false;
+    bytes.resize(static_cast<size_t>(it->second.second));
+    if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
+    name = a.path + ":" + entry;
+    return true;
+}
+
+}  // namespace
+
+bool ProgramFileExists(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(PathFromUtf8(ProgramPath(file)), ec)) return true;
+    std::string folder, entry;
+    if (!SplitPacked(file, folder, entry)) return false;
+    const LooseArchive& a = ArchiveOf(folder);
+    return a.readable && a.entries.count(Upper(entry)) != 0;
+}
+
+bool CreateProgramSound(SoundBuffer& buffer, const std::string& file, sound_device::Error& err) {
+    const std::string path = ProgramPath(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
+        std::vector<uint8_t> bytes;
+        std::string name;
+        if (ReadPacked(file, bytes, name)) return sound_device::CreateFromBytes(buffer, bytes, name, err);
+    }
+    return sound_device::CreateFromFile(buffer, path, err);
+}
+
+std::string MissingRecordings() {
+    static const char* const kFolders[] = {"system", "sounds"};
+    std::error_code ec;
+    for (const char* folder : kFolders) {
+        if (std::filesystem::is_directory(PathFromUtf8(ProgramPath(folder)), ec)) continue;
+        const LooseArchive& a = ArchiveOf(folder);
+        if (!a.readable) return std::string(folder) + ".des " + a.error;
+    }
+    if (!ProgramFileExists("themes.des")) return "themes.des is missing";
+    return "";
+}
+
+namespace {
+
+std::string FindUnder(const std::string& folder, const std::string& relative) {
+    namespace fs = std::filesystem;
     const std::string exact = folder + "/" + relative;
     std::error_code ec;
     if (fs::exists(PathFromUtf8(exact), ec)) return exact;
@@ -79,10 +204,21 @@ std::string ProgramPath(const std::string& file) {
             // The smallest match, so the choice does not depend on the listing order.
             if (SameIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
         }
-        if (found.empty()) return exact;
+        if (found.empty()) return "";
         current /= PathFromUtf8(found);
     }
     return Utf8FromPath(current);
+}
+
+}  // namespace
+
+std::string ProgramPath(const std::string& file) {
+    std::string relative = file;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const std::string folder = platform::ProgramFolder();
+    std::string found = FindUnder(folder, relative);
+    if (found.empty()) found = FindUnder(folder + "/data", relative);
+    return found.empty() ? folder + "/" + relative : found;
 }
 
 void InitSound() {
@@ -100,8 +236,24 @@ void InitSound() {
         platform::ProgramFolder() + ").\n\n(" + err.description + ")";
     platform::ShowMessage(text, kTitle);
     LogError(text);
-    // The game cannot speak without a sound device; the system's speech service may.
-    platform::SpeakWithSystem("Tavimo cannot start: no sound device could be opened.");
+    // The game cannot speak without a sound device: the system's message box where it has
+    // one (a screen reader reads it), else its speech service.
+    if (!platform::ShowStartFailure(text, kTitle))
+        platform::SpeakWithSystem("Tavimo cannot start: no sound device could be opened.");
+    platform::EndProgram(1);
+}
+
+void EndUnlessRecordingsThere() {
+    const std::string missing = MissingRecordings();
+    if (missing.empty()) return;
+    // Without its recordings the game could only show a silent window: the system's voice
+    // says what is wrong, and the program ends.
+    // The advice before the detail: a voice cut short has still said what to do.
+    const std::string spoken = "Tavimo cannot start: its recordings are missing or damaged. " +
+                               platform::ReinstallAdvice() + " (" + missing + ".)";
+    platform::ShowMessage(spoken + " (program folder: " + platform::ProgramFolder() + ")", kTitle);
+    LogError(spoken + " (program folder: " + platform::ProgramFolder() + ")");
+    platform::SpeakWithSystem(spoken);
     platform::EndProgram(1);
 }
 
@@ -129,7 +281,7 @@ void CreateSoundBuffer(SoundBuffer& buffer, const std::string& file) {
     sound_device::Release(buffer);
     const std::string path = ProgramPath(file);
     sound_device::Error err;
-    if (sound_device::CreateFromFile(buffer, path, err)) return;
+    if (CreateProgramSound(buffer, file, err)) return;
     buffer = 0;
     ReportFailureOnce(Failure::SoundsDamaged,
                       "An error has occurred in this application.  Procedure: CreateSoundBuffer - " + file +
@@ -150,7 +302,7 @@ void PlayRecordingNP(const std::string& file, int32_t pan, bool wait) {
     if (wait && TypeAhead()) return;
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
+    if (!CreateProgramSound(sound, SpokenFile(file), err)) {
         // One missing sound is no reason to end the game the player is in: told, then on.
         modPAK::PlayPakSound("sounds/error.wav", 0, true, 22050, 1);
         ReportFailureOnce(Failure::SoundsDamaged,
@@ -179,7 +331,7 @@ void Announcement(const std::string& file) {
     }
     SoundBuffer sound = 0;
     sound_device::Error err;
-    if (!sound_device::CreateFromFile(sound, ProgramPath(SpokenFile(file)), err)) {
+    if (!CreateProgramSound(sound, SpokenFile(file), err)) {
         ReportFailureOnce(Failure::SoundsDamaged,
                           "An error has occurred in this application.  Procedure: Announcement.  Error Number: " +
                               std::to_string(err.number) + " - " + err.description + kReportRequest,

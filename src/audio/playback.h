@@ -60,7 +60,22 @@ float RandomSingle();  // 0 <= r < 1
 int16_t RandomInt(int16_t low, int16_t high);
 
 // program folder + "\" + file, with "\" turned into the host's separator; a file not found
-// under its exact name is looked up without regard to letter case.
+// under its exact name is looked up without regard to letter case. A file that is not at
+// the top of the program folder is looked for in its folder "data" too (the Windows folder
+// keeps only the program and its libraries at the top).
 std::string ProgramPath(const std::string& file);
+
+// The recordings may be loose files or packed, folder by folder, into an archive beside
+// them: "sounds\\numbers\\1.wav" is the loose file, else the entry "numbers/1.wav" of
+// sounds.des. The loose file wins, so a recording may be replaced without repacking.
+bool ProgramFileExists(const std::string& file);
+// A new buffer of the recording file; false with err filled when neither has it.
+bool CreateProgramSound(SoundBuffer& buffer, const std::string& file, sound_device::Error& err);
+// The first of the program's folders of recordings (or their archives) that is missing or
+// whose archive is damaged, with the reason; empty when all are there.
+std::string MissingRecordings();
+// Ends the program, the reason said by the system's own voice, when MissingRecordings names
+// something.
+void EndUnlessRecordingsThere();
 
 }  // namespace common

@@ -265,19 +265,30 @@ bool CreateFromFile(SoundBuffer& out, const std::string& path, Error& err) {
     try {
         std::vector<uint8_t> bytes;
         if (!ReadWhole(path, bytes, err)) return false;
-        auto s = std::make_unique<Slot>();
-        if (!ParseWav(bytes, path, *s, err)) return false;
-        s->name = path;
-        SetFormat(*s);
-        const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(s->frames * s->channels * 2, UINT32_MAX));
-        out = Insert(std::move(s));
-        if (out == 0) return Fail(err, kErrOutOfMemory, "Too many sound buffers");
-        Trace("create", out, path, static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX)));
-        return true;
+        return CreateFromBytes(out, bytes, path, err);
     } catch (const std::bad_alloc&) {
         return Fail(err, kErrOutOfMemory, "Out of memory loading " + path);
     } catch (const std::length_error&) {
         return Fail(err, kErrOutOfMemory, "Out of memory loading " + path);
+    }
+}
+
+bool CreateFromBytes(SoundBuffer& out, const std::vector<uint8_t>& bytes, const std::string& name, Error& err) {
+    out = 0;
+    try {
+        auto s = std::make_unique<Slot>();
+        if (!ParseWav(bytes, name, *s, err)) return false;
+        s->name = name;
+        SetFormat(*s);
+        const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(s->frames * s->channels * 2, UINT32_MAX));
+        out = Insert(std::move(s));
+        if (out == 0) return Fail(err, kErrOutOfMemory, "Too many sound buffers");
+        Trace("create", out, name, static_cast<int32_t>(std::min<uint32_t>(size, INT32_MAX)));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Fail(err, kErrOutOfMemory, "Out of memory loading " + name);
+    } catch (const std::length_error&) {
+        return Fail(err, kErrOutOfMemory, "Out of memory loading " + name);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -40,6 +41,9 @@ bool Open(Error& err);
 // released: the caller releases what it held). False with err filled for a missing,
 // truncated or non-16-bit-PCM file.
 bool CreateFromFile(SoundBuffer& out, const std::string& path, Error& err);
+// The same from a WAV file's bytes already read (an archive's entry); name is for the trace
+// and the messages.
+bool CreateFromBytes(SoundBuffer& out, const std::vector<uint8_t>& bytes, const std::string& name, Error& err);
 // A new silent buffer of `bytes` bytes of the given format (rounded down to whole frames).
 // name is recorded for the trace (the archive entry's name).
 bool CreateEmpty(SoundBuffer& out, uint32_t bytes, PcmFormat fmt, const std::string& name,

@@ -1,9 +1,5 @@
 #include "audio/speech_speed.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "common/file_names.h"
 #include "common/options.h"
 #include "audio/playback.h"
 
@@ -12,8 +8,7 @@ namespace common {
 std::string SpokenFile(const std::string& file) {
     if (SpeechSpeed == 0 || SpeechSpeed >= kSpeechSpeeds) return file;
     const std::string faster = std::string("sounds\\") + "speed" + std::to_string(SpeechSpeed) + "\\" + file;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(PathFromUtf8(ProgramPath(faster)), ec) ? faster : file;
+    return ProgramFileExists(faster) ? faster : file;
 }
 
 std::string SpokenEntry(const std::string& name, uint8_t speed) {

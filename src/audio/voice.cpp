@@ -28,17 +28,16 @@ void Lost(const std::string& why) {
     g_greeted = false;
     platform::CloseSystemSpeech();
     const std::string text = "The system speech is not available (" + why + "); the recorded voice speaks instead.";
+    // A service that stays away is told and logged once, not at every main menu that tries
+    // again; every loss of a working one is news.
+    if (g_failureTold) return;
+    g_failureTold = true;
     if (SystemVoiceByDefault) {
         // Only tried, never chosen nor heard: the recordings speak, as they would have.
         SystemVoice = false;
         LogError(text);
         return;
     }
-    if (g_failureTold) {
-        LogError(text);
-        return;
-    }
-    g_failureTold = true;
     // Told in the recorded voice, which speaks from here on.
     ReportFailure(Failure::SystemSpeechMissing, text);
 }
@@ -110,6 +109,7 @@ void StartSystemVoice() {
         g_failureTold = false;  // chosen again later, a failure is news again
         return;
     }
+    platform::UseScreenReader(ScreenReaderVoice);
     ApplySystemSpeechRate();
     std::string error;
     Follow(platform::OpenSystemSpeech(error), error);

@@ -13,5 +13,6 @@ bool RemoveNotesOnPlacing = true;
 bool SystemVoice = false;
 bool SystemVoiceByDefault = false;
 std::string ChosenLanguage;
+bool ScreenReaderVoice = false;
 
 }  // namespace common

@@ -26,5 +26,8 @@ extern bool SystemVoiceByDefault;
 // The language of the system voice and of the key describer ("Language": a catalog's code;
 // absent or "" is the system's language).
 extern std::string ChosenLanguage;
+// With SystemVoice: the words go to the running screen reader rather than the speech service
+// (Windows; "PVOICE" 2). Absent, both are on when a screen reader runs at the first start.
+extern bool ScreenReaderVoice;
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "audio/playback.h"
 #include "audio/words.h"
 #include "common/file_names.h"
 #include "menus/menu.h"
@@ -22,7 +23,7 @@ const std::map<std::string, std::string>& Captions() {
     if (loadedFrom != folder) {
         loadedFrom = folder;
         captions.clear();
-        std::ifstream in(common::PathFromUtf8(folder + "/captions.txt"));
+        std::ifstream in(common::PathFromUtf8(common::ProgramPath("captions.txt")));
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');

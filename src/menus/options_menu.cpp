@@ -16,6 +16,7 @@
 #include "audio/voice.h"
 #include "menus/menu.h"
 #include "platform/display.h"
+#include "platform/speech.h"
 
 namespace menu {
 
@@ -50,9 +51,13 @@ const OptionItem kOptionItems[] = {
     {"system\\menu\\notes", 1, [] { return static_cast<uint8_t>(common::RemoveNotesOnPlacing ? 1 : 0); },
      [](uint8_t v) { common::RemoveNotesOnPlacing = v == 1; }, false},
     // The recordings or the player's own system speech; the choice is said in the new voice.
-    {"system\\menu\\voice", 1, [] { return static_cast<uint8_t>(common::SystemVoice ? 1 : 0); },
+    // Where the system can speak through the screen reader (Windows), that is a third voice
+    // (LastChoice).
+    {"system\\menu\\voice", 1,
+     [] { return static_cast<uint8_t>(common::SystemVoice ? (common::ScreenReaderVoice ? 2 : 1) : 0); },
      [](uint8_t v) {
-         common::SystemVoice = v == 1;
+         common::SystemVoice = v >= 1;
+         common::ScreenReaderVoice = v == 2;
          common::StartSystemVoice();
      },
      true},
@@ -114,6 +119,11 @@ void LanguageMenu() {
     common::SaveOptions();
 }
 
+uint8_t LastChoice(const OptionItem& option) {
+    if (std::string(option.menu) == "system\\menu\\voice" && platform::ScreenReaderVoiceOffered()) return 2;
+    return option.lastChoice;
+}
+
 }  // namespace
 
 void OptionsMenu() {
@@ -128,8 +138,9 @@ void OptionsMenu() {
             continue;
         }
         const OptionItem& option = kOptionItems[item];
-        const uint8_t choice = RunMenu(option.menu, option.lastChoice, option.get());
-        if (choice <= option.lastChoice) {
+        const uint8_t last = LastChoice(option);
+        const uint8_t choice = RunMenu(option.menu, last, option.get());
+        if (choice <= last) {
             option.set(choice);
             common::SaveOptions();
             // The system voice says the value chosen, and the options come back silently on

@@ -72,6 +72,13 @@ void ShowMessage(const std::string& text, const std::string& title);
 // Says text through the system's own speech service when there is one (used when the game
 // cannot make a sound itself); false when there is none.
 bool SpeakWithSystem(const std::string& text);
+// A failure that ends the program before it can make a sound (no sound device): on Windows a
+// standard message box, which screen readers read, waited on until closed; true then. False
+// where the system has no such custom (the failure is then spoken with SpeakWithSystem).
+bool ShowStartFailure(const std::string& text, const std::string& title);
+// What the player should do when the program's own files are missing or damaged: extract
+// the whole zip again on Windows, build or install the game again elsewhere.
+std::string ReinstallAdvice();
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 // Ends the process (the virtual backend throws vplat::ProgramEnded instead).

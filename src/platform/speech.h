@@ -1,4 +1,5 @@
-// The player's own speech service (speech-dispatcher on Linux, SAPI on Windows): text
+// The player's own speech service (speech-dispatcher on Linux, SAPI or the screen reader on
+// Windows): text
 // in, spoken in the player's voice at the player's rate. Asynchronous: each end of
 // speech, and each cut, wakes a sleeping PumpMessages.
 #pragma once
@@ -19,8 +20,21 @@ bool SystemSay(const std::string& text);
 void SystemSilence();
 // True from a SystemSay until the service reports its end (or the cut).
 bool SystemSpeaking();
-// -100..100; 0 is the service's own default, which is the player's rate.
+// -100..100; 0 is the service's own default, which is the player's rate. Kept for the
+// service's next connection too.
 void SetSystemSpeechRate(int rate);
-// The language to speak, as a tag ("fr", "pt-BR"); kept across reconnections.
+
+// The language of the words to come, as a speech language tag ("en", "fr", "pt-BR"): the
+// service picks a voice of it where it picks voices itself (SAPI; speech-dispatcher takes it
+// with each text). "en" until told.
 void SetSystemSpeechLanguage(const std::string& tag);
+
+// Where the system has one (Windows), the running screen reader can be the service instead:
+// its voice, rate and keys stay the player's. True where it can.
+bool ScreenReaderVoiceOffered();
+// True while a screen reader runs (Windows' own flag); false where there is no such flag.
+bool ScreenReaderRunning();
+// Chooses the screen reader (true) or the speech service for the next OpenSystemSpeech;
+// the open connection, if any, is closed when the choice changes.
+void UseScreenReader(bool on);
 }  // namespace platform

@@ -3,6 +3,8 @@
 // as it was, so a hand edit or another section survives our writes.
 #include "store/settings.h"
 
+#include "common/line_end.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "common/file_names.h"
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace common {
 
@@ -137,7 +140,7 @@ std::string ValueText(int key) {
         case 6: return HighContrast ? "1" : "0";
         case 7: return std::to_string(SpeechSpeed);
         case 8: return RemoveNotesOnPlacing ? "1" : "0";
-        case 9: return SystemVoice ? "1" : "0";
+        case 9: return SystemVoice ? (ScreenReaderVoice ? "2" : "1") : "0";
         default: return ChosenLanguage;
     }
 }
@@ -227,11 +230,17 @@ void LoadSettings() {
     if (auto v = Lookup(lines, "Language"))
         for (const Language& l : Languages())
             if (l.code == Trim(*v)) ChosenLanguage = l.code;
-    SystemVoice = false;
+    // A player whose screen reader runs hears the game through it from the first start.
+    ScreenReaderVoice = platform::ScreenReaderVoiceOffered() && platform::ScreenReaderRunning();
+    SystemVoice = ScreenReaderVoice;
     SystemVoiceByDefault = false;
     if (auto v = Lookup(lines, "PVOICE")) {
-        if (auto n = ParseInteger(*v, 0, 1)) SystemVoice = *n == 1;
-    } else if ((ChosenLanguage.empty() ? SystemLanguage() : ChosenLanguage) != "en") {
+        if (auto n = ParseInteger(*v, 0, 2)) {
+            SystemVoice = *n >= 1;
+            // Where no screen reader can be spoken to, its choice is the speech service.
+            ScreenReaderVoice = *n == 2 && platform::ScreenReaderVoiceOffered();
+        }
+    } else if (!ScreenReaderVoice && (ChosenLanguage.empty() ? SystemLanguage() : ChosenLanguage) != "en") {
         // The recordings speak English only: a player of another language hears the system
         // speech first, when it can be reached.
         SystemVoice = SystemVoiceByDefault = true;
@@ -258,7 +267,7 @@ void Save(int firstKey) {
         return;
     }
     std::string text;
-    for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + "\n";
+    for (const std::string& line : MergeSettings(std::move(lines), firstKey)) text += line + LineEnd();
     if (!ReplaceFile(path, text)) {
         const int err = errno;
         ReportFailureOnce(Failure::SettingsNotKept, "Settings not saved: " + path + ": " + std::strerror(err));

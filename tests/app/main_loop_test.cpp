@@ -123,4 +123,30 @@ TEST_F(MainLoopTest, NoSoundDeviceIsRetriedThenToldBySystemSpeechAndEndsNonZero)
     EXPECT_TRUE(vplat::SoundTrace().empty());
 }
 
+TEST_F(MainLoopTest, MissingRecordingsAreSaidByTheSystemVoiceBeforeAnyWindowAndTheProgramEnds) {
+    // Only the program copied, or an extraction cut short: a silent window would ignore
+    // every key, so nothing opens at all.
+    const struct {
+        const char* name;
+        const char* remove;
+        const char* says;
+    } cases[] = {
+        {"no recordings of the menus", "system", "system.des cannot be opened"},
+        {"no recordings of the words", "sounds", "sounds.des cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) Restart();
+        std::filesystem::remove_all(Folder() / c.remove);
+        int code = 0;
+        EXPECT_FALSE(RunMain(code)) << "the program went on without its recordings";
+        EXPECT_EQ(code, 1);
+        ASSERT_EQ(vplat::SystemSpeech().size(), 1u);
+        EXPECT_NE(vplat::SystemSpeech()[0].find(c.says), std::string::npos) << vplat::SystemSpeech()[0];
+        EXPECT_NE(vplat::SystemSpeech()[0].find("Install the game again."), std::string::npos);
+        EXPECT_FALSE(vplat::WindowCreated());
+        EXPECT_TRUE(vplat::SoundTrace().empty());
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/settings.h"
+#include "common/line_end.h"
 #include "audio/playback.h"
 #include "common/catalog.h"
 #include "platform/virtual/virtual_platform.h"
@@ -91,8 +92,8 @@ TEST_F(SettingsTest, RoundTripKeepsValuesAndTheRestOfTheFile) {
     for (const char* kept : {"; made by hand", "[window]", "x=10", "extra=keep me", "[last]", "y=2"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     // The written forms: plain digits, True/False, the theme prefix unchanged.
-    for (const char* form : {"PHS=2147483647\n", "PADV=True\n", "PDIFL=3\n", "PMOD=99\n", "PTP=drums/\n"})
-        EXPECT_NE(text.find(form), std::string::npos) << form;
+    for (const char* form : {"PHS=2147483647", "PADV=True", "PDIFL=3", "PMOD=99", "PTP=drums/"})
+        EXPECT_NE(text.find(form + std::string(common::LineEnd())), std::string::npos) << form;
     EXPECT_EQ(text.find("PHS=5"), std::string::npos);
     // Our keys stay in our section, not in the one that follows it.
     EXPECT_LT(text.find("PTP="), text.find("[last]"));
@@ -100,6 +101,40 @@ TEST_F(SettingsTest, RoundTripKeepsValuesAndTheRestOfTheFile) {
     common::SaveSettings();
     const std::string again = ReadStore();
     EXPECT_EQ(again.find("PHS="), again.rfind("PHS="));
+}
+
+TEST_F(SettingsTest, EveryLineWrittenEndsAsTheHostsEditorsExpect) {
+    // A file edited in Notepad (CRLF) and one from Linux (LF), with the other's lines mixed in.
+    for (const char* before : {"[settings]\r\nPHS=7\r\nmine=1\n", "[settings]\nPHS=7\nmine=1\r\n"}) {
+        SCOPED_TRACE(before);
+        WriteStore(before);
+        common::LoadSettings();
+        EXPECT_EQ(common::HighScore, 7);
+        common::SaveSettings();
+        const std::string text = ReadStore();
+        const std::string end = common::LineEnd();
+        size_t lines = 0;
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1), ++lines)
+            EXPECT_EQ(text.compare(at + 1 - end.size(), end.size(), end), 0) << "line " << lines << " of\n" << text;
+        EXPECT_GE(lines, 7u);
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_NE(text.find("mine=1" + end), std::string::npos);
+    }
+}
+
+TEST(LineEnds, HostLinesMakesEveryLineEndTheHosts) {
+    const std::string e = common::LineEnd();
+    const struct {
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {"one line", "one line"},
+        {"a\nb\n", "a" + e + "b" + e},
+        {"a\r\nb\r\n", "a" + e + "b" + e},
+        {"a\rb\n\n", "a\rb" + e + e},  // a lone CR is no line end
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::HostLines(c.text), c.expected) << c.text;
 }
 
 TEST_F(SettingsTest, StoreMissingOnlyTheThemeReadsTheOtherFour) {
@@ -151,7 +186,7 @@ TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
     common::CurrentTheme = "drums/";
     common::SpeechSpeed = 2;
     common::SaveOptions();
-    EXPECT_EQ(ReadStore(), "[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\nLanguage=\n");
+    EXPECT_EQ(ReadStore(), common::HostLines("[settings]\nPHS=10\nPTP=lab/\n; a note\nPQUICK=0\nPCONTRAST=0\nPSPEED=2\nPNOTES=1\nPVOICE=0\nLanguage=\n"));
     common::SaveSettings();
     common::SpeechSpeed = 0;
     common::LoadSettings();
@@ -206,7 +241,7 @@ TEST_F(SettingsTest, TheLanguageIsKeptReadOnlyForACatalogAndChoosesTheFirstVoice
     common::LoadSettings();
     common::ChosenLanguage = "de";
     common::SaveOptions();
-    EXPECT_NE(ReadStore().find("Language=de\n"), std::string::npos) << ReadStore();
+    EXPECT_NE(ReadStore().find(common::HostLines("Language=de\n")), std::string::npos) << ReadStore();
     common::ChosenLanguage.clear();
     common::LoadSettings();
     EXPECT_EQ(common::ChosenLanguage, "de");

@@ -163,6 +163,47 @@ TEST_F(VoiceTest, ChoosingTheVoiceKeepsItAtOnceAndSaysTheChoiceInTheNewVoice) {
     EXPECT_EQ(Texts().back(), "Recorded voice") << "offered in the system voice while it was the voice";
 }
 
+TEST_F(VoiceTest, WhereAScreenReaderCanSpeakItIsTheThirdVoiceAndTheFirstStartsChoice) {
+    // What the store says, on a system that can or cannot speak through a running or absent
+    // screen reader: the system voice, and whether through the screen reader.
+    const struct {
+        const char* name;
+        bool offered, running;
+        const char* store;
+        bool system, reader;
+    } cases[] = {
+        {"first start, a screen reader runs", true, true, "", true, true},
+        {"first start, none runs", true, false, "", false, false},
+        {"first start where none can be spoken to", false, true, "", false, false},
+        {"chosen, though none runs now", true, false, "PVOICE=2\n", true, true},
+        {"chosen elsewhere: the speech service", false, false, "PVOICE=2\n", true, false},
+        {"the recordings chosen, a screen reader runs", true, true, "PVOICE=0\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vplat::SetScreenReader(c.offered, c.running);
+        WriteFile("config/VOD070206/settings.ini", std::string("[settings]\n") + c.store);
+        common::LoadSettings();
+        EXPECT_EQ(common::SystemVoice, c.system);
+        EXPECT_EQ(common::ScreenReaderVoice, c.reader);
+        common::StartSystemVoice();
+        if (c.system) EXPECT_EQ(vplat::ScreenReaderInUse(), c.reader) << "the route the system voice takes";
+    }
+
+    // Options, Voice, its third value: kept as 2 and said by the screen reader.
+    Restart();
+    vplat::SetScreenReader(true, false);
+    WriteFile("system/menu/voice/item2.wav", menutest::Mono(menutest::kItemMs));
+    common::LoadSettings();
+    Script({Up, Up, Enter, Up, Up, Enter, Down, Down, Enter, Escape, Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_TRUE(common::SystemVoice && common::ScreenReaderVoice);
+    EXPECT_TRUE(vplat::ScreenReaderInUse());
+    EXPECT_NE(Store().find("PVOICE=2"), std::string::npos) << Store();
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts()[0], "Screen reader");
+}
+
 TEST_F(VoiceTest, WithoutAServiceTheRecordingsSpeakThePlayerIsToldOnceAndTheMenuTriesAgain) {
     vplat::SetSystemSpeechThere(false);
     SystemVoiceOn();

@@ -86,6 +86,28 @@ void PushAll(platform::KeyQueue& q, const std::string& script) {
     while (in >> e) q.Push(static_cast<uint8_t>(std::stoi(e.substr(1))), e[0] == '+');
 }
 
+TEST(SdlKeyMap, LettersFollowTheirLabelOtherKeysTheirPlace) {
+    // scancode (the key's place, by US names) and keycode (its label in the layout).
+    const struct {
+        const char* layout;
+        int scancode;
+        int keycode;
+        int set1;
+    } cases[] = {
+        {"US Z", 29, 'z', 44},
+        {"German Z, where US has Y", 28, 'z', 44},
+        {"German Y, where US has Z", 29, 'y', 21},
+        {"French A, where US has Q", 20, 'a', 30},
+        {"French M, where US has ;", 51, 'm', 50},
+        {"French Q, where US has A", 4, 'q', 16},
+        {"French 1 (the & key): digits by place", 30, '&', 2},
+        {"Russian Ya, where US has Z: by place", 29, 0x44F, 44},
+        {"Up arrow", 82, 0x40000052, 72 + 128},
+        {"unknown key", 300, 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sk::Set1FromSdlKey(c.scancode, c.keycode), c.set1) << c.layout;
+}
+
 TEST(KeyQueue, KeepsEveryPressInOrder) {
     const struct {
         const char* name;

@@ -1,7 +1,8 @@
-// makepak FOLDER OUTPUT: packs every .wav file under FOLDER into the sound archive OUTPUT.
-// Entry names are the paths under FOLDER with "/" ("numbers/title.wav"). Every recording
-// must be 16-bit PCM, mono or stereo; it is stored with a canonical 44-byte header and a
-// tail of silence that the player drops.
+// makepak [--as-is] FOLDER OUTPUT: packs every .wav file under FOLDER into the sound archive
+// OUTPUT. Entry names are the paths under FOLDER with "/" ("numbers/title.wav"). Every
+// recording must be 16-bit PCM, mono or stereo; it is stored with a canonical 44-byte header
+// and a tail of silence that the player drops, or, with --as-is, as the file is (an archive
+// standing for a folder of loose recordings).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,17 +14,19 @@
 #include "common/file_names.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: makepak FOLDER OUTPUT\n"
+    std::vector<std::string> args = common::ProgramArguments(argc, argv);
+    const bool asIs = args.size() > 1 && args[1] == "--as-is";
+    if (asIs) args.erase(args.begin() + 1);
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: makepak [--as-is] FOLDER OUTPUT\n"
                              "Packs every .wav file under FOLDER (16-bit PCM, mono or stereo) into "
-                             "the sound archive OUTPUT.\n");
+                             "the sound archive OUTPUT; --as-is keeps each file byte for byte.\n");
         return 2;
     }
-    const std::vector<std::string> args = common::ProgramArguments(argc, argv);
     std::vector<uint8_t> archive;
     std::string error;
     std::vector<std::string> warnings;
-    const bool packed = pakfmt::PackFolder(common::PathFromUtf8(args[1]), archive, error, &warnings);
+    const bool packed = pakfmt::PackFolder(common::PathFromUtf8(args[1]), archive, error, &warnings, asIs);
     for (const std::string& w : warnings) std::fprintf(stderr, "makepak: warning: %s\n", w.c_str());
     if (!packed) {
         std::fprintf(stderr, "makepak: %s\n", error.c_str());

@@ -1,6 +1,8 @@
-// The system speech on Windows: SAPI's voice, the one the player chose in Windows. Speak
-// is asynchronous; the voice reports the end of each text as an event, and its
-// notification (a message to this thread) wakes the sleeping pump.
+// The system speech on Windows: the running screen reader (win32/screen_reader.h) when the
+// player chose it, else SAPI's voice, the one the player chose in Windows, in the words'
+// language. Speak is asynchronous; the voice reports the end of each text as an event, and
+// its notification (a message to this thread) wakes the sleeping pump. An end that never
+// comes (a voice that hangs) is given up after the text's estimated time and a margin.
 #include <windows.h>
 #include <sapi.h>
 
@@ -10,6 +12,7 @@
 #include "common/wide_text.h"
 #include "platform/platform.h"
 #include "platform/speech.h"
+#include "platform/win32/screen_reader.h"
 
 namespace {
 
@@ -24,7 +27,41 @@ long gDefaultRate = 0;       // the player's rate, as the voice came
 ULONG gLastStream = 0;       // the stream number of the last text queued
 ULONG gEndedStream = 0;      // the last stream the voice finished
 ULONG gCutAt = 0;            // streams up to this one were cut
-std::string gLanguage = "en";  // the game's language, for choosing a voice that speaks it
+int gRate = 0;               // the player's choice, -100..100, kept across connections
+bool gUseReader = false;     // the screen reader speaks instead of SAPI
+bool gReaderOpen = false;
+DWORD gGiveUpAt = 0;         // GetTickCount after which an unended stream counts as ended
+std::wstring gLanguage = L"en";  // the words' language, for the voice
+
+void ApplyRate() {
+    // SAPI's rates run -10..10 around the voice's own; the player's is the voice's default.
+    if (gVoice) gVoice->SetRate(std::clamp<long>(gDefaultRate + gRate / 10, -10, 10));
+}
+
+// A voice of the words' language among the installed ones; the default voice stays when
+// none speaks it.
+void ChooseVoiceOfLanguage() {
+    const LCID lcid = LocaleNameToLCID(gLanguage.c_str(), 0);
+    if (!gVoice || lcid == 0) return;
+    wchar_t wanted[32];
+    wsprintfW(wanted, L"Language=%X", static_cast<unsigned>(LANGIDFROMLCID(lcid)));
+    ISpObjectTokenCategory* category = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_ALL, IID_ISpObjectTokenCategory,
+                                reinterpret_cast<void**>(&category))))
+        return;
+    IEnumSpObjectTokens* tokens = nullptr;
+    if (SUCCEEDED(category->SetId(SPCAT_VOICES, FALSE)) &&
+        SUCCEEDED(category->EnumTokens(wanted, nullptr, &tokens)) && tokens) {
+        ISpObjectToken* token = nullptr;
+        ULONG fetched = 0;
+        if (tokens->Next(1, &token, &fetched) == S_OK && token) {
+            gVoice->SetVoice(token);
+            token->Release();
+        }
+        tokens->Release();
+    }
+    category->Release();
+}
 
 // Takes the voice's pending events; every stream up to the one that ended is done.
 void TakeEvents() {
@@ -52,6 +89,16 @@ void __stdcall OnVoiceEvent(WPARAM, LPARAM) {
 namespace platform {
 
 SpeechLink OpenSystemSpeech(std::string& error) {
+    if (gUseReader) {
+        if (gReaderOpen) return SpeechLink::Open;
+        std::string why;
+        if (!win32::OpenScreenReader(why)) {
+            error = "the screen reader cannot be reached (" + why + ")";
+            return SpeechLink::Failed;
+        }
+        gReaderOpen = true;
+        return SpeechLink::Open;
+    }
     if (gVoice) return SpeechLink::Open;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     gUninitialize = SUCCEEDED(com);
@@ -67,10 +114,14 @@ SpeechLink OpenSystemSpeech(std::string& error) {
         return SpeechLink::Failed;
     }
     gLastStream = gEndedStream = gCutAt = 0;
+    ChooseVoiceOfLanguage();
+    ApplyRate();
     return SpeechLink::Open;
 }
 
 void CloseSystemSpeech() {
+    if (gReaderOpen) win32::CloseScreenReader();
+    gReaderOpen = false;
     if (gVoice) {
         gVoice->Speak(nullptr, SPF_PURGEBEFORESPEAK, nullptr);
         gVoice->SetNotifySink(nullptr);
@@ -82,15 +133,23 @@ void CloseSystemSpeech() {
 }
 
 bool SystemSay(const std::string& text) {
+    if (gReaderOpen) return win32::ScreenReaderSay(text);
     if (!gVoice) return false;
     const std::wstring words = common::WideFromUtf8(text);
     ULONG stream = 0;
     if (FAILED(gVoice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, &stream))) return false;
+    // Behind what is queued, at any rate the voice may have: twice the estimate, and more.
+    const DWORD now = GetTickCount();
+    const DWORD from = gLastStream > std::max(gEndedStream, gCutAt) && static_cast<LONG>(gGiveUpAt - now) > 0
+                           ? gGiveUpAt
+                           : now;
+    gGiveUpAt = from + 2 * win32::EstimatedSpeechMs(text) + 3000;
     gLastStream = std::max(gLastStream, stream);
     return true;
 }
 
 void SystemSilence() {
+    if (gReaderOpen) win32::ScreenReaderSilence();
     if (!gVoice) return;
     // An empty text that purges all before it: the voice stops within the word.
     gVoice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
@@ -99,20 +158,34 @@ void SystemSilence() {
 }
 
 bool SystemSpeaking() {
+    if (gReaderOpen) return win32::ScreenReaderSpeaking();
     TakeEvents();
+    if (gLastStream > std::max(gEndedStream, gCutAt) && static_cast<LONG>(GetTickCount() - gGiveUpAt) >= 0)
+        gCutAt = gLastStream;  // no end came in time: the voice is stuck, the game goes on
     return gLastStream > std::max(gEndedStream, gCutAt);
 }
 
 void SetSystemSpeechRate(int rate) {
-    if (!gVoice) return;
-    // SAPI's rates run -10..10 around the voice's own; the player's is the voice's default.
-    rate = std::clamp(rate, -100, 100);
-    const long sapi = std::clamp<long>(gDefaultRate + rate / 10, -10, 10);
-    gVoice->SetRate(sapi);
+    // A screen reader keeps the player's own rate.
+    gRate = std::clamp(rate, -100, 100);
+    ApplyRate();
+}
+
+bool ScreenReaderVoiceOffered() { return true; }
+
+bool ScreenReaderRunning() { return win32::ScreenReaderRunning(); }
+
+void UseScreenReader(bool on) {
+    if (on == gUseReader) return;
+    CloseSystemSpeech();
+    gUseReader = on;
 }
 
 void SetSystemSpeechLanguage(const std::string& tag) {
-    if (!tag.empty()) gLanguage = tag;
+    const std::wstring wanted = common::WideFromUtf8(tag.empty() ? std::string("en") : tag);
+    if (wanted == gLanguage) return;
+    gLanguage = wanted;
+    ChooseVoiceOfLanguage();
 }
 
 }  // namespace platform

@@ -76,7 +76,7 @@ bool FontsReady() {
     s.regular = platform::sdl::OpenLargePrintFont(false);
     if (!s.bold || !s.regular) {
         std::fprintf(stderr,
-                     "tavimo: the DejaVu Sans font was not found (install fonts-dejavu-core); the "
+                     "tavimo: no font for the large print was found (DejaVu Sans); the "
                      "window shows the title picture instead of the large-print grid\n");
         return false;
     }

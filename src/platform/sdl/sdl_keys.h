@@ -59,4 +59,14 @@ inline uint8_t Set1FromSdl(int scancode) {
     return scancode >= 0 && scancode < kScancodeCount ? kSet1FromSdl[scancode] : 0;
 }
 
+// A key as the game reads it: a letter by the label the player's layout gives it (its SDL
+// keycode), so that Ctrl with the key labelled Z undoes on a German keyboard too; every
+// other key (digits, arrows, function keys) and the letters of layouts without Latin ones
+// by position.
+inline uint8_t Set1FromSdlKey(int scancode, int keycode) {
+    constexpr int kFirstLetterScancode = 4;  // SDL_SCANCODE_A, the US letters in order
+    if (keycode >= 'a' && keycode <= 'z') return kSet1FromSdl[kFirstLetterScancode + (keycode - 'a')];
+    return Set1FromSdl(scancode);
+}
+
 }  // namespace platform::sdlkeys

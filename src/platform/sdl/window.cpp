@@ -83,7 +83,8 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
         if (e.key.repeat) break;
         if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11) platform::ToggleFullScreen();
-        gKeys.Push(platform::sdlkeys::Set1FromSdl(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        gKeys.Push(platform::sdlkeys::Set1FromSdlKey(e.key.keysym.scancode, e.key.keysym.sym),
+                   e.type == SDL_KEYDOWN);
         break;
     case SDL_AUDIODEVICEREMOVED:
         if (!e.adevice.iscapture) platform::sdl::AudioDeviceRemoved(e.adevice.which);
@@ -187,8 +188,12 @@ bool CreateMainWindow(int width, int height) {
     SDL_StopTextInput();
     sdl::WatchWindow(gWindow);
     // Without its picture the window is a plain colour; the game itself needs none.
-    const std::string picture = ProgramFolder() + "/title.bmp";
-    if (SDL_RWops* file = SDL_RWFromFile(picture.c_str(), "rb")) gPicture = SDL_LoadBMP_RW(file, 1);
+    // Beside the program, or in its folder "data" as on Windows.
+    for (const char* place : {"/title.bmp", "/data/title.bmp"}) {
+        const std::string picture = ProgramFolder() + place;
+        if (SDL_RWops* file = SDL_RWFromFile(picture.c_str(), "rb")) gPicture = SDL_LoadBMP_RW(file, 1);
+        if (gPicture) break;
+    }
     if (!gPicture) std::fprintf(stderr, "tavimo: no title picture: %s\n", SDL_GetError());
     return true;
 }

@@ -219,6 +219,10 @@ bool SpeakWithSystem(const std::string& text) {
     return S().systemSpeechThere;
 }
 
+bool ShowStartFailure(const std::string&, const std::string&) { return false; }
+
+std::string ReinstallAdvice() { return "Install the game again."; }
+
 void SetClipboardText(const std::string& text) { S().clipboard = text; }
 std::string ClipboardText() { return S().clipboard; }
 

@@ -26,6 +26,9 @@ struct SpeechState {
     std::vector<vplat::SpokenText> log;
     size_t next = 0;        // first entry not yet ended
     uint32_t startedAt = 0; // when log[next] began
+    bool readerOffered = false;
+    bool readerRunning = false;
+    bool useReader = false;
 };
 
 SpeechState& V() {
@@ -91,11 +94,24 @@ void SetSystemSpeechLanguage(const std::string& tag) {
     if (!tag.empty()) V().language = tag;
 }
 
+bool ScreenReaderVoiceOffered() { return V().readerOffered; }
+bool ScreenReaderRunning() { return V().readerRunning; }
+void UseScreenReader(bool on) {
+    if (on == V().useReader) return;
+    if (V().open) CloseSystemSpeech();
+    V().useReader = on;
+}
+
 }  // namespace platform
 
 namespace vplat {
 
 void SetSystemSpeechThere(bool there) { V().there = there; }
+void SetScreenReader(bool offered, bool running) {
+    V().readerOffered = offered;
+    V().readerRunning = running;
+}
+bool ScreenReaderInUse() { return V().useReader; }
 
 void LoseSystemSpeechAt(uint32_t at) {
     V().lossArmed = true;

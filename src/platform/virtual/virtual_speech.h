@@ -19,6 +19,11 @@ struct SpokenText {
 
 // Whether OpenSystemSpeech finds a service (on after Reset).
 void SetSystemSpeechThere(bool there);
+// A system whose speech can go to a screen reader (offered), and whether one runs; neither
+// after Reset.
+void SetScreenReader(bool offered, bool running);
+// The route UseScreenReader chose last.
+bool ScreenReaderInUse();
 // The connection breaks at that time: what is spoken stops, later texts are refused.
 void LoseSystemSpeechAt(uint32_t at);
 // The service can be reached again from that time (a restarted daemon).

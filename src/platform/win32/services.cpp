@@ -10,6 +10,7 @@
 
 #include "common/wide_text.h"
 #include "platform/platform.h"
+#include "platform/win32/screen_reader.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ std::string RoamingAppData() {
 namespace platform {
 
 bool SpeakWithSystem(const std::string& text) {
+    // The player's screen reader where it can be spoken to without a window (NVDA).
+    if (win32::ScreenReaderSayAlone(text)) return true;
     // SAPI's voice, the one the player chose in Windows; the game is ending, so it waits
-    // for the words, at most four seconds.
+    // for the words, at most ten seconds.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ISpVoice* voice = nullptr;
     bool spoken = false;
@@ -48,7 +51,7 @@ bool SpeakWithSystem(const std::string& text) {
                                    reinterpret_cast<void**>(&voice)))) {
         const std::wstring words = common::WideFromUtf8(text);
         if (SUCCEEDED(voice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr))) {
-            voice->WaitUntilDone(4000);
+            voice->WaitUntilDone(10000);
             spoken = true;
         }
         voice->Release();

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/win32/instance.h"
+#include "platform/win32/screen_reader.h"
 
 namespace {
 
@@ -49,7 +50,15 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_NCDESTROY:
             platform::win32::UnmarkInstanceWindow(hwnd);
+            platform::win32::SetAutomationWindow(nullptr);
             break;
+        case WM_GETOBJECT: {
+            // The window's UI Automation element, from which the game's words reach the
+            // screen reader.
+            LRESULT result = 0;
+            if (platform::win32::AnswerAutomation(hwnd, wParam, lParam, result)) return result;
+            break;
+        }
         default:
             if (message == platform::win32::RaiseMessage()) {
                 gRaiseAsked = true;
@@ -91,6 +100,7 @@ void WatchWindow(SDL_Window* window) {
     gSdlProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     if (gSdlProc) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
     platform::win32::MarkInstanceWindow(hwnd);
+    platform::win32::SetAutomationWindow(hwnd);
 }
 
 bool WaitForWork(int timeout) {

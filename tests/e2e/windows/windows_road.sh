@@ -20,20 +20,70 @@ PRESS_HOLD=0.05
 MENU="$BUILD/system/menu"
 ALERTS="$BUILD/system/alerts"
 
-# --- the zip: one folder, unpacked where a player might put it
+# --- the zip, unpacked as Explorer's "Extract All" does: into a folder named as the zip
 PLACE="$WORK/Mes jeux à moi"
-mkdir -p "$PLACE"
-unzip -q "$ZIP" -d "$PLACE" || { echo "FAIL: unzip failed"; exit 1; }
-TOP=$(ls "$PLACE")
-[ "$(echo "$TOP" | wc -l)" = 1 ] && [ -d "$PLACE/$TOP" ] && pass "the zip holds one folder, $TOP" ||
-    fail "the zip does not hold one folder: $TOP"
-APP="$PLACE/$TOP"
-for f in tavimo.exe SDL2.dll SDL2_ttf.dll themes.des tavimo.dat title.bmp captions.txt README.txt \
-         sounds system/menu/logo.wav fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf licenses/DejaVu.txt; do
+APP="$PLACE/$(basename "$ZIP" .zip)"
+mkdir -p "$APP"
+unzip -q "$ZIP" -d "$APP" || { echo "FAIL: unzip failed"; exit 1; }
+COUNT=$(find "$APP" -type f | wc -l)
+[ "$COUNT" -le 40 ] && pass "the zip holds $COUNT files" || fail "the zip holds $COUNT files, more than 40"
+TOP=$(cd "$APP" && export LC_ALL=C && for f in *; do [ -d "$f" ] && echo "$f/" || echo "$f"; done | tr '\n' ' ')
+[ "$TOP" = "README.txt SDL2.dll SDL2_ttf.dll data/ fonts/ licenses/ tavimo.exe " ] &&
+    pass "at the top only the program, README.txt, the DLLs and folders: $TOP" || fail "at the top: $TOP"
+for f in data/themes.des data/sounds.des data/system.des data/tavimo.dat data/title.bmp data/captions.txt \
+         fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf licenses/DejaVu.txt; do
     [ -e "$APP/$f" ] || fail "the zip lacks $f"
 done
+grep -q "tavimo-$(basename "$ZIP" .zip | sed 's/^tavimo-//; s/-windows-x64$//')-windows-x64" "$APP/README.txt" &&
+    pass "README.txt names the folder Extract All makes" || fail "README.txt does not name the folder $(basename "$APP")"
 grep -q $'\r$' "$APP/README.txt" && ! grep -q $'[^\r]$' "$APP/README.txt" &&
     pass "README.txt has CRLF line ends" || fail "README.txt has lines without CRLF"
+# What Windows shows of the program: no debug sections, and its resources (icon, manifest,
+# version) in the exe.
+python3 - "$APP" <<'PY' && pass "no debug sections; the exe has its icon, a per-monitor DPI manifest and its version" ||
+import os, re, struct, sys
+folder = sys.argv[1]
+def sections(path):
+    data = open(path, 'rb').read()
+    pe = struct.unpack_from('<I', data, 0x3c)[0]
+    count, size_opt = struct.unpack_from('<H', data, pe + 6)[0], struct.unpack_from('<H', data, pe + 20)[0]
+    strings = struct.unpack_from('<I', data, pe + 12)[0] + 18 * struct.unpack_from('<I', data, pe + 16)[0]
+    names = []
+    for i in range(count):
+        raw = data[pe + 24 + size_opt + 40 * i:][:8].rstrip(b'\0').decode()
+        if raw.startswith('/'):  # a long name, in the string table
+            at = strings + int(raw[1:])
+            raw = data[at:data.index(b'\0', at)].decode()
+        names.append(raw)
+    return data, names
+bad = False
+for f in ('tavimo.exe', 'SDL2.dll', 'SDL2_ttf.dll'):
+    data, names = sections(os.path.join(folder, f))
+    debug = [n for n in names if n.startswith('.debug')]
+    if debug:
+        print('%s has debug sections: %s' % (f, debug)); bad = True
+data, names = sections(os.path.join(folder, 'tavimo.exe'))
+if '.rsrc' not in names:
+    print('tavimo.exe has no resources'); bad = True
+else:
+    # The resource types at the root of .rsrc: 3 icon, 14 icon group, 16 version, 24 manifest.
+    pe = struct.unpack_from('<I', data, 0x3c)[0]
+    size_opt = struct.unpack_from('<H', data, pe + 20)[0]
+    header = pe + 24 + size_opt + 40 * names.index('.rsrc')
+    raw = struct.unpack_from('<I', data, header + 20)[0]
+    named, ids = struct.unpack_from('<HH', data, raw + 12)
+    types = {struct.unpack_from('<I', data, raw + 16 + 8 * i)[0] for i in range(named, named + ids)}
+    for kind, what in ((3, 'icon'), (14, 'icon group'), (16, 'version'), (24, 'manifest')):
+        if kind not in types:
+            print('tavimo.exe has no %s resource' % what); bad = True
+for what, needle in (('the version', 'ProductVersion'.encode('utf-16-le')), ('the manifest', b'PerMonitorV2'),
+                     ('the description', 'Tavimo, Sudoku by ear'.encode('utf-16-le'))):
+    if needle not in data:
+        print('tavimo.exe lacks %s' % what); bad = True
+sys.exit(bad)
+PY
+    fail "the binaries or the exe's resources are not as a release needs"
+
 # Nothing the program needs may come from this machine: every DLL it loads is a system
 # one of Windows or beside it.
 python3 - "$APP" <<'PY' && pass "every DLL the program loads is Windows' own or in its folder" || fail "a DLL is missing"

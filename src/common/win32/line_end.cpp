@@ -1,0 +1,7 @@
+#include "common/line_end.h"
+
+namespace common {
+
+const char* LineEnd() { return "\r\n"; }
+
+}  // namespace common
