@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -82,9 +83,19 @@ std::string ClipboardText();
 using CloseHook = void (*)();
 void SetCloseHook(CloseHook hook);
 // Where a failure the backend meets on its own (the display lost) is logged besides stderr,
-// before the program ends: the program's error log. Null for none.
-using FailureLog = void (*)(const std::string& text);
-void SetFailureLog(FailureLog log);
+// before the program ends: the path of the program's error log, a line added with its time.
+// Empty for none.
+void SetFailureLog(const std::string& path);
+// What the close hook would keep, as whole files ready to write: for the one end where no
+// code of the game may run (the display's connection lost, inside Xlib, which exits right
+// after). The game keeps them current after each change; written in order, each as
+// common::WriteWholeFile does, an existing file left alone unless replace. Empty for none.
+struct LastFile {
+    std::string path;
+    std::string bytes;
+    bool replace = true;
+};
+void SetLastFiles(std::vector<LastFile> files);
 LocalTime Now();
 // Seed for the program-wide random source: the clock on sdl, settable on virtual.
 uint32_t RandomSeed();
