@@ -74,21 +74,6 @@ LocalTime Now() {
     return t;
 }
 
-std::string ProgramFolder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec && exe.has_parent_path()) return WithoutTrailingSlash(exe.parent_path().string());
-        if (char* base = SDL_GetBasePath()) {
-            std::string path = WithoutTrailingSlash(base);
-            SDL_free(base);
-            return path;
-        }
-        return std::string(".");
-    }();
-    return folder;
-}
-
 std::string ConfigFolder() {
     std::string folder = AbsoluteEnv("XDG_CONFIG_HOME");
     return folder.empty() ? HomeFolder() + "/.config" : folder;

@@ -71,25 +71,6 @@ LocalTime Now() {
     return t;
 }
 
-std::string ProgramFolder() {
-    static const std::string folder = [] {
-        std::wstring exe(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-            if (n == 0) return std::string(".");
-            if (n < exe.size()) {
-                exe.resize(n);
-                break;
-            }
-            exe.resize(exe.size() * 2);  // a long path: try again with room for it
-        }
-        const size_t slash = exe.find_last_of(L"\\/");
-        if (slash == std::wstring::npos) return std::string(".");
-        return WithoutTrailingSeparator(common::Utf8FromWide(exe.substr(0, slash + 1)));
-    }();
-    return folder;
-}
-
 std::string ConfigFolder() { return RoamingAppData(); }
 
 std::string DataFolder() { return RoamingAppData(); }
