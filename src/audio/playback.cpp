@@ -15,6 +15,7 @@
 #include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace common {
 
@@ -46,6 +47,19 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// The game cannot speak without a sound device; the player's own speech service may. At
+// most four seconds: the program must end soon whatever the service does.
+void SayWithoutSound(const std::string& text) {
+    std::string error;
+    if (!platform::OpenSystemSpeech(error) || !platform::SystemSay(text)) return;
+    const uint32_t until = platform::TickCount() + 4000;
+    while (platform::SystemSpeaking() && static_cast<int32_t>(until - platform::TickCount()) > 0) {
+        platform::WakeBy(platform::TickCount() + 50);
+        platform::PumpMessages();
+    }
+    platform::CloseSystemSpeech();
 }
 
 }  // namespace
@@ -100,8 +114,7 @@ void InitSound() {
         platform::ProgramFolder() + ").\n\n(" + err.description + ")";
     platform::ShowMessage(text, kTitle);
     LogError(text);
-    // The game cannot speak without a sound device; the system's speech service may.
-    platform::SpeakWithSystem("Tavimo cannot start: no sound device could be opened.");
+    SayWithoutSound("Tavimo cannot start: no sound device could be opened.");
     platform::EndProgram(1);
 }
 

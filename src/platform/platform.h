@@ -70,9 +70,6 @@ void WakeFromAudio();
 // A message of the program: written to stderr (the sdl backend shows no modal box, which
 // would strand a player who cannot see it; the game speaks what the player must know).
 void ShowMessage(const std::string& text, const std::string& title);
-// Says text through the system's own speech service when there is one (used when the game
-// cannot make a sound itself); false when there is none.
-bool SpeakWithSystem(const std::string& text);
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
 // Ends the process (the virtual backend throws vplat::ProgramEnded instead).

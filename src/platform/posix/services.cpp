@@ -39,25 +39,6 @@ std::string HomeFolder() {
 
 namespace platform {
 
-bool SpeakWithSystem(const std::string& text) {
-    // speech-dispatcher's spd-say, when the system has it; never a dependency of ours.
-    const char* argv[] = {"spd-say", "--wait", text.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "spd-say", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    // At most four seconds: the program must end soon whatever the speech service does.
-    for (int i = 0; i < 400; ++i) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0) return false;
-        SDL_Delay(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return true;
-}
-
 LocalTime Now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);

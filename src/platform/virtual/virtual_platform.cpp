@@ -47,8 +47,6 @@ struct State {
     std::vector<vplat::SoundEvent> trace;
     std::vector<vplat::Message> messages;
     std::string clipboard;
-    std::vector<std::string> systemSpeech;
-    bool systemSpeechThere = true;
     bool capture = false;
     std::vector<int16_t> captured;
     uint32_t mixRemainder = 0;  // thousandths of a frame not yet mixed
@@ -222,11 +220,6 @@ void ShowMessage(const std::string& text, const std::string& title) {
     std::cerr << title << ": " << text << std::endl;
 }
 
-bool SpeakWithSystem(const std::string& text) {
-    S().systemSpeech.push_back(text);
-    return S().systemSpeechThere;
-}
-
 void SetClipboardText(const std::string& text) { S().clipboard = text; }
 std::string ClipboardText() { return S().clipboard; }
 
@@ -338,7 +331,6 @@ void LoseDisplayAt(uint32_t at) {
 const std::vector<SoundEvent>& SoundTrace() { return S().trace; }
 void ClearSoundTrace() { S().trace.clear(); }
 const std::vector<Message>& Messages() { return S().messages; }
-const std::vector<std::string>& SystemSpeech() { return S().systemSpeech; }
 
 void CaptureAudio(bool on) { S().capture = on; }
 const std::vector<int16_t>& CapturedAudio() { return S().captured; }

@@ -76,8 +76,6 @@ void LoseDisplayAt(uint32_t at);
 const std::vector<SoundEvent>& SoundTrace();
 void ClearSoundTrace();
 const std::vector<Message>& Messages();
-// What was said through the system's speech service.
-const std::vector<std::string>& SystemSpeech();
 
 // Mixed output, interleaved stereo at the device rate, captured while enabled.
 void CaptureAudio(bool on);

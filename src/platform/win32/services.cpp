@@ -1,8 +1,6 @@
-// The Windows side of the host's services: the system speech through SAPI, the local time
-// and the folders. The settings and the player's files both live in the roaming AppData
+// The Windows side of the host's services: the local time and the folders. The settings and the player's files both live in the roaming AppData
 // folder, the place Windows gives each user's program data.
 #include <windows.h>
-#include <sapi.h>
 #include <shlobj.h>
 
 #include <cstdlib>
@@ -37,25 +35,6 @@ std::string RoamingAppData() {
 }  // namespace
 
 namespace platform {
-
-bool SpeakWithSystem(const std::string& text) {
-    // SAPI's voice, the one the player chose in Windows; the game is ending, so it waits
-    // for the words, at most four seconds.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ISpVoice* voice = nullptr;
-    bool spoken = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
-                                   reinterpret_cast<void**>(&voice)))) {
-        const std::wstring words = common::WideFromUtf8(text);
-        if (SUCCEEDED(voice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr))) {
-            voice->WaitUntilDone(4000);
-            spoken = true;
-        }
-        voice->Release();
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    return spoken;
-}
 
 LocalTime Now() {
     SYSTEMTIME local{};
