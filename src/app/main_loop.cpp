@@ -36,7 +36,7 @@ int Main() {
     // Sound first: the logo starts before the window and the sounds not yet needed, which
     // the player cannot perceive, are set up while it plays.
     platform::SetCaption(VersionedCaption());
-    platform::SetFailureLog(common::LogError);
+    platform::SetFailureLog(common::ErrorLogPath());
     common::EndUnlessRecordingsThere();
     common::InitSound();
     common::PlaySoundNP("system\\menu\\logo.wav", 0, false);

@@ -13,6 +13,7 @@
 #include "audio/voice.h"
 #include "common/file_names.h"
 #include "input/keyboard.h"
+#include "platform/last_files.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -103,15 +104,7 @@ bool g_logFailed = false;
 std::string ErrorLogPath() { return platform::DataFolder() + "/tavimo/errors.log"; }
 
 void LogError(const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(PathFromUtf8(ErrorLogPath()).parent_path(), ec);
-    const platform::LocalTime t = platform::Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    std::ofstream log(PathFromUtf8(ErrorLogPath()), std::ios::app | std::ios::binary);
-    log << HostLines(stamp + text + "\n");
-    if (!log && !g_logFailed) {
+    if (!platform::AppendLogLine(ErrorLogPath(), platform::Now(), text) && !g_logFailed) {
         g_logFailed = true;  // said on stderr once; the spoken failure still reaches the player
         std::fprintf(stderr, "tavimo: the error log %s cannot be written\n", ErrorLogPath().c_str());
     }

@@ -19,6 +19,7 @@
 #include "audio/voice.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "platform/speech.h"
 
 namespace common {
 
@@ -55,6 +56,27 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // Finds relative (with "/") under folder, the exact name first, then regardless of case;
 // empty when it is not there.
 std::string FindUnder(const std::string& folder, const std::string& relative);
+
+// The game cannot speak without its sound: the player's screen reader or speech service
+// may. At most four seconds in all: the program must end soon whatever the service does.
+void SayWithoutSound(const std::string& text) {
+    const uint32_t until = platform::TickCount() + 4000;
+    auto timeLeft = [&] { return static_cast<int32_t>(until - platform::TickCount()) > 0; };
+    platform::UseScreenReader(platform::ScreenReaderVoiceOffered() && platform::ScreenReaderRunning());
+    std::string error;
+    platform::SpeechLink link = platform::OpenSystemSpeech(error);
+    while (link == platform::SpeechLink::Opening && timeLeft()) {
+        platform::WakeBy(platform::TickCount() + 50);
+        platform::PumpMessages();
+        link = platform::OpenSystemSpeech(error);
+    }
+    if (link != platform::SpeechLink::Open || !platform::SystemSay(text)) return;
+    while (platform::SystemSpeaking() && timeLeft()) {
+        platform::WakeBy(platform::TickCount() + 50);
+        platform::PumpMessages();
+    }
+    platform::CloseSystemSpeech();
+}
 
 // The directory of one archive of loose recordings, by upper-case entry name.
 struct LooseArchive {
@@ -238,8 +260,7 @@ void InitSound() {
     LogError(text);
     // The game cannot speak without a sound device: the system's message box where it has
     // one (a screen reader reads it), else its speech service.
-    if (!platform::ShowStartFailure(text, kTitle))
-        platform::SpeakWithSystem("Tavimo cannot start: no sound device could be opened.");
+    if (!platform::ShowStartFailure(text, kTitle)) SayWithoutSound("Tavimo cannot start: no sound device could be opened.");
     platform::EndProgram(1);
 }
 
@@ -253,7 +274,7 @@ void EndUnlessRecordingsThere() {
                                platform::ReinstallAdvice() + " (" + missing + ".)";
     platform::ShowMessage(spoken + " (program folder: " + platform::ProgramFolder() + ")", kTitle);
     LogError(spoken + " (program folder: " + platform::ProgramFolder() + ")");
-    platform::SpeakWithSystem(spoken);
+    SayWithoutSound(spoken);
     platform::EndProgram(1);
 }
 

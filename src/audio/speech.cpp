@@ -11,12 +11,11 @@ namespace common {
 
 namespace {
 
-// The words of the number being said, in order; the recorded voice plays them one by one,
-// the system speech says them as one text.
-std::vector<std::string>* g_words = nullptr;
+// The recording of one word of a number.
+std::string NumberWord(const std::string& fileName) { return "sounds\\numbers\\" + fileName; }
 
-void SayWord(const std::string& fileName) { g_words->push_back("sounds\\numbers\\" + fileName); }
-
+// The words of a number, in order; the recorded voice plays them one by one, the system
+// speech says them as one text.
 void SayWords(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& w : words) {
@@ -29,8 +28,9 @@ void SayWords(const std::vector<std::string>& words) {
     for (const std::string& w : words) PlaySoundNP(w, 0, true);
 }
 
-// Speaks a number from its decimal digits (no sign, no leading zeros).
-void SayDigits(const std::string& s) {
+// The words of a number from its decimal digits (no sign, no leading zeros), added to words.
+void AddDigitWords(const std::string& s, std::vector<std::string>& words) {
+    auto SayWord = [&words](const std::string& fileName) { words.push_back(NumberWord(fileName)); };
     const int L = static_cast<int>(s.size());
     // d(k): the k-th digit from the right, 1 = units; 0 beyond the number's length.
     auto d = [&](int k) { return k <= L ? s[static_cast<size_t>(L - k)] - '0' : 0; };
@@ -85,15 +85,13 @@ size_t CharLength(unsigned char lead) {
 
 void SayNumber(int32_t n) {
     std::vector<std::string> words;
-    g_words = &words;
     if (n < 0) {
-        SayWord("minus.wav");
+        words.push_back(NumberWord("minus.wav"));
         // Through 64 bits so that the most negative value has a magnitude too.
-        SayDigits(std::to_string(-static_cast<int64_t>(n)));
+        AddDigitWords(std::to_string(-static_cast<int64_t>(n)), words);
     } else {
-        SayDigits(std::to_string(n));
+        AddDigitWords(std::to_string(n), words);
     }
-    g_words = nullptr;
     SayWords(words);
 }
 

@@ -10,7 +10,9 @@ namespace common {
 extern int32_t HighScore;        // "PHS"
 extern bool AdvancedMode;        // "PADV"
 extern uint8_t DifficultyLevel;  // "PDIFL", 0..6
-extern uint8_t GameMode;         // "PMOD", 0, 1, 2 or 99
+extern uint8_t GameMode;         // "PMOD", one of the kinds below
+// The kinds of game, by the numbers the store and the saved game hold.
+constexpr uint8_t kModeUntimed = 0, kModeTimed = 1, kModeCustom = 2, kModeMaking = 99;
 extern std::string CurrentTheme; // "PTP", a ThemeList entry
 extern bool HighContrast;        // "PCONTRAST", 0 or 1; absent reads 0. Shown at once.
 extern uint8_t SpeechSpeed;      // "PSPEED", 0..3 (see audio/speech_speed.h); absent reads 0

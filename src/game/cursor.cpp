@@ -211,7 +211,7 @@ void HandleGameKeys() {
     if (a.SayRegion) SayRegion();
     // A game without a clock has neither time nor score to tell: one word says so, where
     // zeros (or the figures of an earlier timed game) would mislead.
-    const bool timed = common::GameMode == 1;
+    const bool timed = common::GameMode == common::kModeTimed;
     if ((a.SayScore || a.SayTimeLeft) && !timed) common::Say(common::Announced("sounds\\untimed.wav"));
     if (a.SayScore && timed) common::Say(common::ScoreMessage(Score));
     if (a.SayTimeLeft && timed) SayTimeLeft(TimeLimit - Elapsed);

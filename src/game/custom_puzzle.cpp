@@ -139,18 +139,43 @@ void SaveCustomPuzzle(bool (*tryAgain)()) {
     }
 }
 
+namespace {
+
+// An untouched grid holds nothing of the player's.
+bool AnythingTyped() {
+    for (size_t n = 1; n < PlayerCells.size(); ++n)
+        if (PlayerCells[n] != "0" && !PlayerCells[n].empty()) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<platform::LastFile> PuzzleClosingFiles() {
+    if (!AnythingTyped()) return {};
+    namespace fs = std::filesystem;
+    const fs::path folder = common::PathFromUtf8(common::PlayerPath(kFolder));
+    const std::string stem = CustomPuzzleName(platform::Now());
+    std::string name = stem;
+    std::error_code ec;
+    for (int suffix = 2; suffix <= kMaxSuffix && fs::exists(folder / common::PathFromUtf8(name + ".usp"), ec); ++suffix)
+        name = stem + "-" + std::to_string(suffix);
+    return {{common::Utf8FromPath(folder / common::PathFromUtf8(name + ".usp")), PuzzleBytes(), false},
+            {common::PlayerPath(kClosedMarker), name + "\n", true}};
+}
+
 bool KeepPuzzleOnClose() {
-    // An untouched grid holds nothing of the player's.
-    bool typed = false;
-    for (size_t n = 1; n < PlayerCells.size(); ++n) typed = typed || (PlayerCells[n] != "0" && !PlayerCells[n].empty());
-    if (!typed) return true;
+    if (!AnythingTyped()) return true;
     std::string name, error;
     if (!StorePuzzle(name, error)) {
         common::LogError("The custom puzzle being made could not be kept at the close (" + error + ")");
         return false;
     }
     // The next main menu tells the player where their puzzle went.
-    std::ofstream(common::PathFromUtf8(common::PlayerPath(kClosedMarker)), std::ios::binary) << name << "\n";
+    if (WriteWholeFile(common::PlayerPath(kClosedMarker), name + "\n", true, error) != WriteResult::Written) {
+        common::LogError("The custom puzzle being made was kept as " + name +
+                         ".usp at the close, but the note for the next start could not be written (" + error + ")");
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -19,8 +20,11 @@ void ClearPuzzleCells();
 void SaveCustomPuzzle(bool (*tryAgain)());
 // At a close of the window or a signal while a puzzle is made: a grid with anything typed
 // is stored as a custom puzzle without a word, and its name left for the next main menu.
-// False (logged) when it could not be stored.
+// False (logged) when it or its mark could not be stored.
 bool KeepPuzzleOnClose();
+// The same as whole files ready to write: the puzzle under the first free name of this
+// minute and the mark naming it; none for an untouched grid.
+std::vector<platform::LastFile> PuzzleClosingFiles();
 // Once after a puzzle was kept at a close: tells the player so and spells its name.
 void TellPuzzleKeptOnClose();
 // Reads the file named by CustomPuzzleFile into PuzzleCells, with the grid size of the file.

@@ -37,12 +37,12 @@ void ShowGridOnScreen() {
     view.cursorX = CursorX;
     view.cursorY = CursorY;
     view.solution = SolutionView;
-    view.making = common::GameMode == 99;
+    view.making = common::GameMode == common::kModeMaking;
     platform::ShowGrid(view);
     ShowClockOnScreen();
 }
 
-void ShowClockOnScreen() { platform::ShowClock(common::GameMode == 1, TimeLimit - Elapsed, Score); }
+void ShowClockOnScreen() { platform::ShowClock(common::GameMode == common::kModeTimed, TimeLimit - Elapsed, Score); }
 
 void FlashCursorCell() { platform::FlashCell(CursorX, CursorY); }
 

@@ -167,7 +167,7 @@ HintResult FindHint() {
 }
 
 void SayHint() {
-    if (SolutionView || common::GameMode == 99) {
+    if (SolutionView || common::GameMode == common::kModeMaking) {
         PlayFromStart(common::InvalidSound, CellPan(CursorX), false);
         return;
     }

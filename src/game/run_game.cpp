@@ -23,7 +23,7 @@ namespace mainGame {
 
 namespace {
 
-constexpr uint8_t kUntimed = 0, kTimed = 1, kCustom = 2, kMaking = 99;
+using common::kModeCustom, common::kModeMaking, common::kModeTimed, common::kModeUntimed;
 
 // The play loop speaks every cell, so it needs a symbol or "0" in each of them.
 bool PuzzleServed() {
@@ -42,7 +42,7 @@ bool SetUpBookGame() {
     PlayerCells.assign(sudoku::CellCount + 1, "");  // filled below once the puzzle is served
     if (!PuzzleServed()) return false;  // the book has told the player already
     common::SaveSettings();
-    if (common::GameMode == kTimed) SetTimeLimit();
+    if (common::GameMode == kModeTimed) SetTimeLimit();
     PlayerCells = puzzler::PuzzleCells;
     return true;
 }
@@ -61,8 +61,15 @@ bool ResumeSavedGame() {
 // puzzle being made as a custom puzzle.
 void KeepOnClose() {
     if (SolutionView) return;
-    if (common::GameMode == kMaking) KeepPuzzleOnClose();
+    if (common::GameMode == kModeMaking) KeepPuzzleOnClose();
     else KeepGameOnClose();
+}
+
+// The files the close hook would write, kept current for an end where it cannot run.
+void KeepLastFilesCurrent() {
+    if (SolutionView) platform::SetLastFiles({});
+    else if (common::GameMode == kModeMaking) platform::SetLastFiles(PuzzleClosingFiles());
+    else platform::SetLastFiles(GameClosingFiles());
 }
 
 // A custom puzzle from its file; false when the file cannot be played (the player was told).
@@ -84,9 +91,9 @@ void RunGame(YesNoQuestion ask) {
     if (resume) {
         if (!ResumeSavedGame()) return;
         resumed = true;
-    } else if (common::GameMode == kMaking) {
+    } else if (common::GameMode == kModeMaking) {
         NewBlankPuzzle();
-    } else if (common::GameMode == kCustom) {
+    } else if (common::GameMode == kModeCustom) {
         if (!SetUpCustomGame()) return;
     } else if (!SetUpBookGame()) {
         // Nothing to play: back to the main menu, nothing written.
@@ -110,20 +117,21 @@ void RunGame(YesNoQuestion ask) {
     platform::SetCloseHook(KeepOnClose);
     PlayGame();
     platform::SetCloseHook(nullptr);
+    platform::SetLastFiles({});
 
     if (SavedGameStatus == SavedGameState::KeptInPlay) {
         SavedGameStatus = SavedGameState::None;
     } else {
         if (resumed) RemoveSavedGame();  // the resumed game has ended
-        if (common::GameMode == kTimed) EndTimedGame();
-        else if (common::GameMode == kUntimed || common::GameMode == kCustom) EndUntimedGame();
-        if (!PuzzleComplete && (common::GameMode == kUntimed || common::GameMode == kTimed)) {
+        if (common::GameMode == kModeTimed) EndTimedGame();
+        else if (common::GameMode == kModeUntimed || common::GameMode == kModeCustom) EndUntimedGame();
+        if (!PuzzleComplete && (common::GameMode == kModeUntimed || common::GameMode == kModeTimed)) {
             common::Say(common::Announced("sounds\\sollution.wav"));
             if (ask()) ShowSolution();
         }
     }
 
-    if (common::GameMode == kMaking) SaveCustomPuzzle(ask);
+    if (common::GameMode == kModeMaking) SaveCustomPuzzle(ask);
     else common::SaveSettings();
     common::FadeOut(ThemeLoop);
     common::ActiveLoop = 0;
@@ -134,13 +142,14 @@ void PlayGame() {
     SolutionView = false;
     modPAK::PlayPakSound(common::CurrentTheme + "title.wav", 0, false, 22050, 1);
     common::FadeIn(ThemeLoop);
-    const bool timed = common::GameMode == kTimed;
+    const bool timed = common::GameMode == kModeTimed;
     if (timed) {
         StartTick = static_cast<int32_t>(platform::TickCount());
         sound_device::Play(ClockSound, true);
     }
     AnnounceCursor();
     do {
+        KeepLastFilesCurrent();
         // Asleep until a key, or the next chime or the end of the time in a timed game.
         if (timed) {
             platform::WakeBy(NextClockEvent());

@@ -188,18 +188,15 @@ std::string SealSection(const std::string& before) {
     return out;
 }
 
-enum class Seal { None, Matches, Broken };
-
-// Whether the file ends with a seal, and whether the seal and what it covers are whole.
-Seal CheckSeal(const std::string& bytes) {
-    if (bytes.size() < kSealBytes) return Seal::None;
-    Reader in{bytes, bytes.size() - kSealBytes};
+// Whether the bytes from at on are exactly one whole seal that matches all before it.
+bool SealMatches(const std::string& bytes, size_t at) {
+    if (bytes.size() - at != kSealBytes) return false;
+    Reader in{bytes, at};
     int32_t tag, length, crc, sum;
-    if (!in.I32(tag) || tag != kSealTag) return Seal::None;
-    if (!in.I32(length) || length != 4 || !in.I32(crc) || !in.I32(sum)) return Seal::Broken;
-    if (Checksum(bytes.substr(bytes.size() - 8, 4)) != static_cast<uint32_t>(sum)) return Seal::Broken;
-    return Crc32(bytes.data(), bytes.size() - kSealBytes) == static_cast<uint32_t>(crc) ? Seal::Matches
-                                                                                          : Seal::Broken;
+    if (!in.I32(tag) || tag != kSealTag || !in.I32(length) || length != 4 || !in.I32(crc) || !in.I32(sum))
+        return false;
+    if (Checksum(bytes.substr(at + 8, 4)) != static_cast<uint32_t>(sum)) return false;
+    return Crc32(bytes.data(), at) == static_cast<uint32_t>(crc);
 }
 
 // Symbol characters travel as their index in the grid's symbols, 0 for an empty cell.
@@ -278,72 +275,76 @@ bool Replay(std::vector<std::string>& player, std::vector<NoteSet>& notes, const
     return true;
 }
 
-// The optional section into game; false (and nothing kept) for a missing or damaged one.
-bool DecodeAids(Reader& in, int32_t key, SavedGame& game) {
+// What became of the aids section: taken into the game, dropped for a damaged payload in a
+// whole frame (the game resumes without it), or broken where its frame is.
+enum class Aids { Taken, Dropped, Broken };
+
+// The optional section into game; nothing is kept unless Taken.
+Aids DecodeAids(Reader& in, int32_t key, SavedGame& game) {
     int32_t tag, length;
     if (!in.I32(tag) || tag != kAidsTag || !in.I32(length) || length < 0 ||
         static_cast<size_t>(length) > in.bytes.size() - in.pos)
-        return false;
+        return Aids::Broken;
     std::string payload = in.bytes.substr(in.pos, static_cast<size_t>(length));
     in.pos += static_cast<size_t>(length);
     int32_t sum;
-    if (!in.I32(sum)) return false;
+    if (!in.I32(sum)) return Aids::Broken;
     Scramble(payload, key);
-    if (Checksum(payload) != static_cast<uint32_t>(sum)) return false;
+    if (Checksum(payload) != static_cast<uint32_t>(sum)) return Aids::Dropped;
 
     Reader p{payload};
     uint8_t version, mode;
     int16_t cells;
     if (!p.U8(version) || version != kAidsVersion || !p.U8(mode) || mode > 1 || !p.I16(cells) || cells != game.cells)
-        return false;
+        return Aids::Dropped;
     const NoteSet allowed = static_cast<NoteSet>((1u << game.side) - 1);
     std::vector<NoteSet> notes(static_cast<size_t>(cells) + 1, 0);
     for (int n = 1; n <= cells; ++n) {
         int16_t v;
-        if (!p.I16(v)) return false;
+        if (!p.I16(v)) return Aids::Dropped;
         notes[static_cast<size_t>(n)] = static_cast<NoteSet>(v);
-        if (notes[static_cast<size_t>(n)] & ~allowed) return false;
+        if (notes[static_cast<size_t>(n)] & ~allowed) return Aids::Dropped;
     }
     int32_t count, position;
     if (!p.I32(count) || !p.I32(position) || count < 0 || static_cast<size_t>(count) > kMaxHistory || position < 0 ||
         position > count)
-        return false;
+        return Aids::Dropped;
     const std::string symbols = "0" + std::string(sudoku::kAllSymbols).substr(0, static_cast<size_t>(game.side));
     std::vector<GridStep> history(static_cast<size_t>(count));
     for (GridStep& step : history) {
         int16_t changes;
-        if (!p.I16(changes) || changes < 1 || changes > 1 + 3 * game.side) return false;
+        if (!p.I16(changes) || changes < 1 || changes > 1 + 3 * game.side) return Aids::Dropped;
         step.changes.resize(static_cast<size_t>(changes));
         for (CellChange& c : step.changes) {
             uint8_t before, after;
             int16_t notesBefore, notesAfter;
             if (!p.I16(c.cell) || !p.U8(before) || !p.U8(after) || !p.I16(notesBefore) || !p.I16(notesAfter))
-                return false;
-            if (c.cell < 1 || c.cell > cells || before >= symbols.size() || after >= symbols.size()) return false;
+                return Aids::Dropped;
+            if (c.cell < 1 || c.cell > cells || before >= symbols.size() || after >= symbols.size()) return Aids::Dropped;
             c.before = symbols[before];
             c.after = symbols[after];
             c.notesBefore = static_cast<NoteSet>(notesBefore);
             c.notesAfter = static_cast<NoteSet>(notesAfter);
-            if ((c.notesBefore | c.notesAfter) & ~allowed) return false;
+            if ((c.notesBefore | c.notesAfter) & ~allowed) return Aids::Dropped;
         }
     }
-    if (p.pos != payload.size()) return false;
+    if (p.pos != payload.size()) return Aids::Dropped;
     // The history must lead to the grid saved: undone back to the start and redone to its
     // end from there, every change finds what it expects.
     std::vector<std::string> player = game.player;
     std::vector<NoteSet> state = notes;
     for (size_t i = static_cast<size_t>(position); i-- > 0;)
-        if (!Replay(player, state, game.puzzle, history[i], false)) return false;
+        if (!Replay(player, state, game.puzzle, history[i], false)) return Aids::Dropped;
     player = game.player;
     state = notes;
     for (size_t i = static_cast<size_t>(position); i < history.size(); ++i)
-        if (!Replay(player, state, game.puzzle, history[i], true)) return false;
+        if (!Replay(player, state, game.puzzle, history[i], true)) return Aids::Dropped;
 
     game.notes = std::move(notes);
     game.noteMode = mode == 1;
     game.history = std::move(history);
     game.undoPosition = static_cast<size_t>(position);
-    return true;
+    return Aids::Taken;
 }
 
 // False for anything that is not a whole, consistent saved game after the key field.
@@ -396,18 +397,25 @@ bool Decode(Reader& in, SavedGame& game) {
                      [&](const std::string& theme) { return !theme.empty() && theme == game.theme; }))
         return false;
     // The optional sections. Notes and history are a bonus: the game resumes without them
-    // when they are damaged.
+    // when their payload is damaged.
     int32_t tag;
     Reader peek = in;
-    if (peek.I32(tag) && tag == kAidsTag && !DecodeAids(in, static_cast<int32_t>(key), game)) {
-        game.notes.clear();
-        game.history.clear();
-        game.noteMode = false;
-        game.undoPosition = 0;
-        return true;  // where the damage ends is unknown: nothing after it is read
+    if (peek.I32(tag) && tag == kAidsTag) {
+        const Aids aids = DecodeAids(in, static_cast<int32_t>(key), game);
+        if (aids == Aids::Broken) return false;
+        if (aids == Aids::Dropped) {
+            game.notes.clear();
+            game.history.clear();
+            game.noteMode = false;
+            game.undoPosition = 0;
+        }
     }
-    uint8_t mode;
-    if (in.I32(tag) && tag == kKindTag && in.U8(mode) && (mode == 2 || mode == 99)) game.mode = mode;
+    Reader next = in;
+    if (next.I32(tag) && tag == kKindTag) {
+        uint8_t mode;
+        if (!in.I32(tag) || !in.U8(mode) || (mode != common::kModeCustom && mode != common::kModeMaking)) return false;
+        game.mode = mode;
+    }
     return true;
 }
 
@@ -449,7 +457,7 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
     return !file.bad();
 }
 
-bool WriteSavedGame(std::string& error) {
+std::string SavedGameBytes() {
     const platform::LocalTime now = platform::Now();
     const double date = DateSerial(now);
     int day = now.day, month = now.month, year = now.year;
@@ -482,10 +490,19 @@ bool WriteSavedGame(std::string& error) {
     for (char c : theme) PutI32(out, key + static_cast<uint8_t>(c));
     // Without notes or history the game is exactly what earlier versions wrote; the seal follows.
     if (AidsInUse()) out += AidsSection(key);
-    if (common::GameMode == 2 || common::GameMode == 99) out += KindSection();
+    if (common::GameMode == common::kModeCustom || common::GameMode == common::kModeMaking) out += KindSection();
     out += SealSection(out);
+    return out;
+}
 
-    return WriteWholeFile(common::PlayerPath(kFileName), out, true, error) == WriteResult::Written;
+bool WriteSavedGame(std::string& error) {
+    return WriteWholeFile(common::PlayerPath(kFileName), SavedGameBytes(), true, error) == WriteResult::Written;
+}
+
+std::vector<platform::LastFile> GameClosingFiles() {
+    // The mark tells the next main menu where the player's game went.
+    return {{common::PlayerPath(kFileName), SavedGameBytes(), true},
+            {common::PlayerPath(kClosedMarker), "closed during play\n", true}};
 }
 
 bool SaveGame() {
@@ -499,13 +516,13 @@ bool SaveGame() {
 }
 
 bool KeepGameOnClose() {
-    std::string error;
-    if (!WriteSavedGame(error)) {
-        common::LogError("The game in play could not be kept at the close (" + error + ")");
-        return false;
+    for (const platform::LastFile& file : GameClosingFiles()) {
+        std::string error;
+        if (WriteWholeFile(file.path, file.bytes, file.replace, error) != WriteResult::Written) {
+            common::LogError("The game in play could not be kept at the close (" + error + ")");
+            return false;
+        }
     }
-    // The next main menu tells the player where their game went.
-    std::ofstream(common::PathFromUtf8(common::PlayerPath(kClosedMarker)), std::ios::binary) << "closed during play\n";
     return true;
 }
 
@@ -544,16 +561,15 @@ bool LoadSavedGame() {
         common::ReportFailure(common::Failure::NotASavedGame, "Error! " + path + " is not a saved game.", kTitle);
         return false;
     }
-    // A sealed file is read without its seal; one without is an earlier version's.
-    const Seal seal = CheckSeal(bytes);
-    if (seal == Seal::Broken) {
-        Unreadable("its checksum does not match");
-        return false;
-    }
-    if (seal == Seal::Matches) bytes.resize(bytes.size() - kSealBytes);
     SavedGame game;
     if (!Decode(in, game)) {
         Unreadable("it is damaged");
+        return false;
+    }
+    // Earlier versions ended right after their last section; ours end with one whole seal
+    // that matches every byte before it. Anything else is damage, wherever it lies.
+    if (in.pos != bytes.size() && !SealMatches(bytes, in.pos)) {
+        Unreadable("its checksum does not match, or it does not end where its sections do");
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "platform/platform.h"
@@ -18,10 +19,15 @@ constexpr int32_t SaveKeyBase = 20070206;
 // Writes the current game to "saved.sds" (replacing any earlier one) and says "saved".
 // False, after a message, when the file could not be written; nothing is replaced then.
 bool SaveGame();
+// The game in play as the bytes of a saved game.
+std::string SavedGameBytes();
 // Writes the game in play as the saved game; false with the reason in error.
 bool WriteSavedGame(std::string& error);
-// At a close of the window or a signal during play: the game is written without a word,
-// and a mark left for the next main menu to say so. False when it could not be.
+// What a close keeps of the game in play: the saved game and the mark for the next main
+// menu, in the order they are written.
+std::vector<platform::LastFile> GameClosingFiles();
+// At a close of the window or a signal during play: GameClosingFiles written without a
+// word. False, logged, when one of them could not be.
 bool KeepGameOnClose();
 // True once after a game was kept at a close (the mark is removed).
 bool TakeClosedMarker();

@@ -54,11 +54,11 @@ bool AskGridSize() {
 bool StartGame() {
     // Making a puzzle is stored as mode 99, which the mode menu does not offer: start as an
     // untimed game, as the mode menu does, rather than name a mode that has no sound.
-    if (common::GameMode == 99) common::GameMode = 0;
+    if (common::GameMode == common::kModeMaking) common::GameMode = common::kModeUntimed;
     DuckMenuLoop();
     common::Say(common::Announced("system\\menu\\mode\\item" + std::to_string(common::GameMode) + ".wav"));
     RestoreMenuLoop();
-    if (common::GameMode == 2) {
+    if (common::GameMode == common::kModeCustom) {
         CustomPuzzleMenu();
         return !mainGame::CustomPuzzleFile.empty();
     }
@@ -72,7 +72,7 @@ bool StartGame() {
 }
 
 void ChooseGameMode() {
-    if (common::GameMode == 99) common::GameMode = 0;
+    if (common::GameMode == common::kModeMaking) common::GameMode = common::kModeUntimed;
     const uint8_t start = common::GameMode <= 2 ? common::GameMode : 0;
     const uint8_t m = RunMenu("system\\menu\\mode", 2, start);
     if (m <= 2) common::GameMode = m;
@@ -137,7 +137,7 @@ MainMenuRequest MainMenu() {
                 break;
             case kMakePuzzle:
                 if (AskGridSize()) {
-                    common::GameMode = 99;
+                    common::GameMode = common::kModeMaking;
                     stay = false;
                 }
                 break;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -69,12 +70,9 @@ void WakeFromAudio();
 // A message of the program: written to stderr (the sdl backend shows no modal box, which
 // would strand a player who cannot see it; the game speaks what the player must know).
 void ShowMessage(const std::string& text, const std::string& title);
-// Says text through the system's own speech service when there is one (used when the game
-// cannot make a sound itself); false when there is none.
-bool SpeakWithSystem(const std::string& text);
 // A failure that ends the program before it can make a sound (no sound device): on Windows a
 // standard message box, which screen readers read, waited on until closed; true then. False
-// where the system has no such custom (the failure is then spoken with SpeakWithSystem).
+// where the system has no such custom (the failure is then said through the system speech).
 bool ShowStartFailure(const std::string& text, const std::string& title);
 // What the player should do when the program's own files are missing or damaged: extract
 // the whole zip again on Windows, build or install the game again elsewhere.
@@ -89,9 +87,19 @@ std::string ClipboardText();
 using CloseHook = void (*)();
 void SetCloseHook(CloseHook hook);
 // Where a failure the backend meets on its own (the display lost) is logged besides stderr,
-// before the program ends: the program's error log. Null for none.
-using FailureLog = void (*)(const std::string& text);
-void SetFailureLog(FailureLog log);
+// before the program ends: the path of the program's error log, a line added with its time.
+// Empty for none.
+void SetFailureLog(const std::string& path);
+// What the close hook would keep, as whole files ready to write: for the one end where no
+// code of the game may run (the display's connection lost, inside Xlib, which exits right
+// after). The game keeps them current after each change; written in order, each as
+// common::WriteWholeFile does, an existing file left alone unless replace. Empty for none.
+struct LastFile {
+    std::string path;
+    std::string bytes;
+    bool replace = true;
+};
+void SetLastFiles(std::vector<LastFile> files);
 LocalTime Now();
 // Seed for the program-wide random source: the clock on sdl, settable on virtual.
 uint32_t RandomSeed();

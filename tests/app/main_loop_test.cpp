@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "menus/menu_fixture.h"
+#include "platform/virtual/virtual_speech.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ TEST_F(MainLoopTest, NoSoundDeviceIsRetriedThenToldBySystemSpeechAndEndsNonZero)
     EXPECT_EQ(code, 1);
     EXPECT_GE(vplat::Clock(), 3000u) << "a late sound server gets a few seconds";
     EXPECT_LT(vplat::Clock(), 10000u) << "and the program ends by itself within ten";
-    ASSERT_EQ(vplat::SystemSpeech().size(), 1u);
-    EXPECT_NE(vplat::SystemSpeech()[0].find("no sound device"), std::string::npos);
+    ASSERT_EQ(vplat::SystemSpeechLog().size(), 1u);
+    EXPECT_NE(vplat::SystemSpeechLog()[0].text.find("no sound device"), std::string::npos);
+    EXPECT_NE(vplat::SystemSpeechLog()[0].ended, 0u) << "heard to its end before the program ended";
     ASSERT_EQ(vplat::Messages().size(), 1u);
     EXPECT_EQ(vplat::Messages()[0].text.rfind("Sound driver error.", 0), 0u) << vplat::Messages()[0].text;
     EXPECT_EQ(platform::Caption(), TAVIMO_CAPTION);
@@ -141,9 +143,10 @@ TEST_F(MainLoopTest, MissingRecordingsAreSaidByTheSystemVoiceBeforeAnyWindowAndT
         int code = 0;
         EXPECT_FALSE(RunMain(code)) << "the program went on without its recordings";
         EXPECT_EQ(code, 1);
-        ASSERT_EQ(vplat::SystemSpeech().size(), 1u);
-        EXPECT_NE(vplat::SystemSpeech()[0].find(c.says), std::string::npos) << vplat::SystemSpeech()[0];
-        EXPECT_NE(vplat::SystemSpeech()[0].find("Install the game again."), std::string::npos);
+        ASSERT_EQ(vplat::SystemSpeechLog().size(), 1u);
+        const std::string said = vplat::SystemSpeechLog()[0].text;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("Install the game again."), std::string::npos);
         EXPECT_FALSE(vplat::WindowCreated());
         EXPECT_TRUE(vplat::SoundTrace().empty());
     }

@@ -545,16 +545,20 @@ TEST_F(AidsSavedTest, AGameWithoutNotesIsSavedAsBeforeAndAnOldFileResumesWithNon
 }
 
 // Damage to the notes of a file from before the seal (a sealed one is refused whole).
-TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
+// In a file from before the seal: a damaged payload in a whole section is dropped alone and
+// the game resumes; a section whose own frame is broken leaves the file's end unknown, and
+// the file is refused and kept.
+TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneOrTheFileRefused) {
     const struct {
         const char* label;
         std::function<void(std::string&)> damage;
+        bool resumes;
     } cases[] = {
-        {"a flipped payload byte", [](std::string& b) { b[723] = static_cast<char>(b[723] ^ 0x40); }},
-        {"cut short", [](std::string& b) { b.resize(b.size() - 7); }},
-        {"a length past the end", [](std::string& b) { b[722] = 0x7F; }},
-        {"an unknown tag", [](std::string& b) { b[715] = 'X'; }},
-        {"a wrong checksum", [](std::string& b) { b.back() = static_cast<char>(b.back() ^ 1); }},
+        {"a flipped payload byte", [](std::string& b) { b[723] = static_cast<char>(b[723] ^ 0x40); }, true},
+        {"a wrong checksum", [](std::string& b) { b.back() = static_cast<char>(b.back() ^ 1); }, true},
+        {"cut short", [](std::string& b) { b.resize(b.size() - 7); }, false},
+        {"a length past the end", [](std::string& b) { b[722] = 0x7F; }, false},
+        {"an unknown tag", [](std::string& b) { b[715] = 'X'; }, false},
     };
     for (const auto& c : cases) {
         Start(Checkered(3), 4, 5);
@@ -568,6 +572,11 @@ TEST_F(AidsSavedTest, ADamagedNotesSectionIsDroppedAloneAndTheGameResumes) {
         ASSERT_GT(bytes.size(), 730u);
         c.damage(bytes);
         WritePlayerFile("saved.sds", bytes);
+        if (!c.resumes) {
+            EXPECT_FALSE(Resume()) << c.label;
+            EXPECT_EQ(SavedBytes(), bytes) << "kept, " << c.label;
+            continue;
+        }
         ASSERT_TRUE(Resume()) << c.label;
         EXPECT_EQ(PlayerCells, cells) << c.label;
         EXPECT_TRUE(History.empty()) << c.label;

@@ -322,12 +322,28 @@ TEST_F(CustomPuzzleTest, DamagedFilesAreToldAndLoggedAndChangeNothing) {
     }
 }
 
+// The window closed runs the close hook; the display's connection lost writes only the files
+// the game kept current after each key. Either way the puzzle is stored under a free name.
 TEST_F(CustomPuzzleTest, ClosingWhileMakingStoresThePuzzleAndTheNextMainMenuSpellsIt) {
+    // The display lost, with a puzzle of this minute stored before: the next free name.
+    common::GameMode = 99;
+    sudoku::BoxSize = 3;
+    WritePlayerFile("puzzles/14-12-07P7.usp", UspBytes(3, std::string(81, '0')));
+    start_ = vplat::Clock();
+    uint32_t at = start_ + 3500;
+    for (uint8_t key : {k::D5, k::Down, k::D6}) vplat::Tap(key, at += 400);
+    vplat::LoseDisplayAt(at + 1000);
+    EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzles/14-12-07P7-2.usp"), UspBytes(3, "56" + std::string(79, '0')));
+    EXPECT_EQ(ReadText(PlayerDir() / "puzzle.closed"), "14-12-07P7-2\n");
+    fs::remove_all(PlayerDir());
+    platform::SetLastFiles({});
+
     common::GameMode = 99;
     sudoku::BoxSize = 3;
     // 5, 6 and 7 down the first column, then the window is closed.
     start_ = vplat::Clock();
-    uint32_t at = start_ + 3500;
+    at = start_ + 3500;
     for (uint8_t key : {k::D5, k::Down, k::D6, k::Down, k::D7}) vplat::Tap(key, at += 400);
     vplat::CloseWindowAt(at + 1000);
     EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);

@@ -272,31 +272,56 @@ TEST_F(RunGameTest, FromTheMainMenuToAGameAndBackToTheMainMenu) {
 namespace gametest {
 namespace {
 
-TEST_F(RunGameTest, ClosingTheWindowDuringPlayKeepsTheGameAndTheNextMainMenuSaysSo) {
-    WriteBook({{"3Easy", {HoledBookText(3, 2)}}});
-    platform::PumpMessages();
-    const uint32_t start = vplat::Clock();
-    // Digits the player typed must survive the close (half the cells are empty).
-    uint32_t at = start + 3500;
-    for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
-    vplat::CloseWindowAt(start + 6000);
-    EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
-    ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds")) << "the game in play is the saved game";
-    auto atClose = PlayerCells;
-    atClose[0] = "0";
-    EXPECT_NE(PlayerCells, puzzler::PuzzleCells) << "the 7 was typed into an empty cell";
+// The window closed runs the close hook; the display's connection lost writes only the files
+// the game kept current after each key. Either way the game is kept as it was.
+TEST_F(RunGameTest, ClosingTheWindowOrLosingTheDisplayDuringPlayKeepsTheGameAndTheNextMainMenuSaysSo) {
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the display lost" : "the window closed");
+        fs::remove_all(PlayerDir());
+        WriteBook({{"3Easy", {HoledBookText(3, 2)}}});
+        platform::PumpMessages();
+        const uint32_t start = vplat::Clock();
+        // Digits the player typed must survive the close (half the cells are empty).
+        uint32_t at = start + 3500;
+        for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
+        if (lost) vplat::LoseDisplayAt(start + 6000);
+        else vplat::CloseWindowAt(start + 6000);
+        try {
+            RunGame(menu::AskYesNo);
+            ADD_FAILURE() << "the game went on";
+        } catch (const vplat::ProgramEnded& end) {
+            EXPECT_EQ(end.code, lost ? 1 : 0);
+        }
+        ASSERT_TRUE(fs::exists(PlayerDir() / "saved.sds")) << "the game in play is the saved game";
+        auto atClose = PlayerCells;
+        atClose[0] = "0";
+        EXPECT_NE(PlayerCells, puzzler::PuzzleCells) << "the 7 was typed into an empty cell";
 
-    // The next start: the main menu tells where the game went, and it resumes as it was.
-    platform::SetCloseHook(nullptr);
-    vplat::CloseWindowAt(vplat::Clock() + 30u * 60u * 1000u);
-    const uint32_t menu = vplat::Clock();
-    vplat::Tap(k::Escape, menu + 9000);
-    menu::MainMenu();
-    SettleKeys();
-    const std::vector<std::string> heard = NamesSince(menu);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "system\\alerts\\keptonclose.wav"), 1);
-    ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(PlayerCells, atClose);
+        // The next start: the main menu tells where the game went, and it resumes as it was.
+        platform::SetCloseHook(nullptr);
+        platform::SetLastFiles({});
+        vplat::CloseWindowAt(vplat::Clock() + 30u * 60u * 1000u);
+        const uint32_t menu = vplat::Clock();
+        vplat::Tap(k::Escape, menu + 9000);
+        menu::MainMenu();
+        SettleKeys();
+        const std::vector<std::string> heard = NamesSince(menu);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "system\\alerts\\keptonclose.wav"), 1);
+        ASSERT_TRUE(LoadSavedGame());
+        EXPECT_EQ(PlayerCells, atClose);
+    }
+}
+
+// The mark for the next start goes through the whole-file write like the game: when it cannot
+// be written, the close says so in the error log.
+TEST_F(RunGameTest, AMarkThatCannotBeWrittenAtTheCloseIsLogged) {
+    StartGrid(3, std::string(81, '0'));
+    PlayerCells[1] = "5";
+    common::CurrentTheme = "numbers/";
+    fs::create_directories(PlayerDir() / "saved.sds.closed" / "x");
+    EXPECT_FALSE(KeepGameOnClose());
+    EXPECT_TRUE(fs::exists(PlayerDir() / "saved.sds")) << "the game itself was kept";
+    EXPECT_NE(ReadText(common::ErrorLogPath()).find("could not be kept at the close"), std::string::npos);
 }
 
 TEST_F(RunGameTest, KeysPressedWhileAFailureIsToldEndItAndAreNotReplayed) {

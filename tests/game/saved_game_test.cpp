@@ -333,17 +333,84 @@ TEST_F(SavedGameTest, AFlippedBitInAnyByteOfASealedFileIsRefusedAndKept) {
             ASSERT_EQ(PlayerCells[1], "7") << at;
         }
     }
-    // A damaged tag is no seal: the rest is read as an earlier version's file, whole and
-    // unchanged, so it resumes as saved.
-    std::string b = good;
-    b[end - 16] ^= 0x01;
-    WritePlayerFile("saved.sds", b);
-    ScrambleState();
-    CellNotes.assign(82, 0);
-    ASSERT_TRUE(LoadSavedGame());
-    EXPECT_EQ(puzzler::PuzzleCells, puzzle);
-    EXPECT_EQ(PlayerCells, player);
-    EXPECT_EQ(CellNotes[3], 0x15);
+}
+
+// A sealed file ends exactly with its whole seal. Every bit of the seal's tag flipped, the
+// file cut at every length inside its last two sections, and bytes appended are each
+// "Invalid file", the file kept and nothing of it in the game. Cut exactly before the seal,
+// it is the file an earlier version wrote, and loads (below).
+TEST_F(SavedGameTest, ASealedFileMustEndWithItsWholeSeal) {
+    const struct {
+        const char* game;
+        uint8_t mode;
+    } games[] = {{"a book game with notes: the notes, then the seal", common::kModeUntimed},
+                 {"a custom puzzle with notes: its kind, then the seal", common::kModeCustom}};
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.game);
+        StartGame(3);
+        common::GameMode = game.mode;
+        CellNotes.assign(82, 0);
+        CellNotes[3] = 0x15;
+        ASSERT_TRUE(SaveGame());
+        const std::string good = ReadText(SavedPath());
+        const size_t end = good.size(), lastTwo = game.mode == common::kModeCustom ? end - 21 : 715;
+        ASSERT_EQ(good.substr(lastTwo, 4), game.mode == common::kModeCustom ? "KIND" : "AIDS");
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (int bit = 0; bit < 32; ++bit) {
+            std::string b = good;
+            b[end - 16 + bit / 8] = static_cast<char>(b[end - 16 + bit / 8] ^ (1 << bit % 8));
+            damaged.emplace_back("tag bit " + std::to_string(bit), b);
+        }
+        for (size_t length = lastTwo + 1; length < end; ++length)
+            if (length != end - 16) damaged.emplace_back("cut at " + std::to_string(length), good.substr(0, length));
+        damaged.emplace_back("one byte appended", good + '\0');
+        damaged.emplace_back("the seal twice", good + good.substr(end - 16));
+        damaged.emplace_back("a byte appended to the unsealed file", good.substr(0, end - 16) + 'x');
+        for (const auto& [label, b] : damaged) {
+            WritePlayerFile("saved.sds", b);
+            ScrambleState();
+            const uint32_t since = vplat::Clock();
+            ASSERT_FALSE(LoadSavedGame()) << label;
+            ASSERT_EQ(NamesSince(since), kInvalidFileTold) << label;
+            ASSERT_EQ(ReadText(SavedPath()), b) << "kept, " << label;
+            ASSERT_EQ(common::CurrentTheme, "abc/") << "nothing reached the game, " << label;
+            ASSERT_EQ(common::GameMode, common::kModeTimed) << label;
+        }
+    }
+}
+
+// Files the released versions wrote, kept as they were: 1.0.3 before the notes (a book game,
+// no sections), 1.0.3 after the kind and before the seal (a 16x16 custom puzzle with notes),
+// and 1.1.0 (a puzzle being made, with notes, sealed).
+TEST_F(SavedGameTest, FilesOfReleasedVersionsStillLoad) {
+    const struct {
+        const char* file;
+        int box;
+        uint8_t mode;
+        size_t cell;
+        const char* entry;
+        size_t noted;
+        NoteSet notes;
+    } files[] = {
+        {"1.0.3-plain.sds", 3, common::kModeUntimed, 2, "5", 3, 0},
+        {"1.0.3-custom-notes.sds", 4, common::kModeCustom, 2, "G", 4, 0x8001},
+        {"1.1.0-making-notes.sds", 3, common::kModeMaking, 81, "3", 5, 0x15},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string bytes = ReadText(fs::path(TAVIMO_SOURCE_DIR) / "tests/game/fixtures" / f.file);
+        ASSERT_FALSE(bytes.empty());
+        WritePlayerFile("saved.sds", bytes);
+        ScrambleState();
+        CellNotes.clear();
+        ASSERT_TRUE(LoadSavedGame());
+        EXPECT_EQ(sudoku::BoxSize, f.box);
+        EXPECT_EQ(common::GameMode, f.mode);
+        EXPECT_EQ(PlayerCells.at(f.cell), f.entry);
+        EXPECT_EQ(CellNotes.at(f.noted), f.notes);
+        EXPECT_EQ(common::CurrentTheme, "numbers/");
+        EXPECT_EQ(ReadText(SavedPath()), bytes) << "kept until the game ends";
+    }
 }
 
 TEST_F(SavedGameTest, EarlierVersionsFilesWithoutTheSealStillLoad) {

@@ -38,11 +38,7 @@ protected:
 
     // Keys one every kStep from `first`.
     static void Script(std::initializer_list<uint8_t> keys, uint32_t first = 2000) {
-        uint32_t at = vplat::Clock() + first;
-        for (uint8_t key : keys) {
-            vplat::Tap(key, at);
-            at += kStep;
-        }
+        TapEvery(keys, vplat::Clock() + first, kStep);
     }
 
     // What was spoken, with each spelled name as one item in text ("-" for minus). The

@@ -33,13 +33,7 @@ protected:
         sudoku::BoxSize = 3;
     }
     // The keys, one every kStep from kFirstKey.
-    static void Script(std::initializer_list<uint8_t> keys) {
-        uint32_t at = kFirstKey;
-        for (uint8_t k : keys) {
-            vplat::Tap(k, at);
-            at += kStep;
-        }
-    }
+    static void Script(std::initializer_list<uint8_t> keys) { TapEvery(keys, kFirstKey, kStep); }
     void WriteStore(const std::string& body) {
         WriteFile("config/VOD070206/settings.ini", "[settings]\n" + body);
     }

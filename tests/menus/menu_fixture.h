@@ -97,6 +97,14 @@ protected:
         SetUp();
     }
 
+    // The keys tapped one every `step` ms from `at`.
+    static void TapEvery(std::initializer_list<uint8_t> keys, uint32_t at, uint32_t step) {
+        for (uint8_t key : keys) {
+            vplat::Tap(key, at);
+            at += step;
+        }
+    }
+
     // Keys tapped (30 ms) at the given times.
     static void Taps(std::initializer_list<std::pair<uint8_t, uint32_t>> taps) {
         for (auto [key, at] : taps) vplat::Tap(key, at);

@@ -37,12 +37,7 @@ protected:
         common::SpeechSpeed = 0;
         MenuTest::TearDown();
     }
-    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) {
-        for (uint8_t k : keys) {
-            vplat::Tap(k, at);
-            at += kStep;
-        }
-    }
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
     // The system speech as the stored choice (the main menu reads the store).
     void SystemVoiceOn(const std::string& more = "") {
         WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n" + more);

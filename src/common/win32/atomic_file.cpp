@@ -63,7 +63,13 @@ bool WriteAll(HANDLE file, const std::string& data) {
     for (size_t done = 0; done < data.size();) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(file, data.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file, data.data() + done, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            // A write that succeeds with nothing written sets no error of its own: the last
+            // error would be an older call's. No progress means no room.
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         done += written;
     }
     return true;

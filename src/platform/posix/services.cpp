@@ -39,25 +39,6 @@ std::string HomeFolder() {
 
 namespace platform {
 
-bool SpeakWithSystem(const std::string& text) {
-    // speech-dispatcher's spd-say, when the system has it; never a dependency of ours.
-    const char* argv[] = {"spd-say", "--wait", text.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "spd-say", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    // At most four seconds: the program must end soon whatever the speech service does.
-    for (int i = 0; i < 400; ++i) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (done < 0) return false;
-        SDL_Delay(10);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return true;
-}
-
 LocalTime Now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -72,21 +53,6 @@ LocalTime Now() {
     t.second = local.tm_sec;
     t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
     return t;
-}
-
-std::string ProgramFolder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec && exe.has_parent_path()) return WithoutTrailingSlash(exe.parent_path().string());
-        if (char* base = SDL_GetBasePath()) {
-            std::string path = WithoutTrailingSlash(base);
-            SDL_free(base);
-            return path;
-        }
-        return std::string(".");
-    }();
-    return folder;
 }
 
 std::string ConfigFolder() {

@@ -73,7 +73,7 @@ void WakeFromAudio() { sdl::PostWake(); }
 bool OpenAudio(AudioPull pull, std::string& error) {
     gPull.store(pull, std::memory_order_release);
     if (gDevice) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl::InitSubsystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }

@@ -21,17 +21,26 @@ void RedrawWindow();
 // Frees what the drawing keeps (fonts, rendered symbols); at the end of the program.
 void CloseDisplay();
 
-// Watches the display of the new main window: when its connection is lost, or the window is
-// destroyed under the game, EndWithoutDisplay ends the program. Nothing on systems without X.
+// Watches the display of the new main window. The window destroyed under the game is only
+// noted (WindowGone), for the pump to end the program; the connection lost ends it inside
+// Xlib's handler through EndWithLastFiles. Nothing on systems without X.
 void GuardDisplay(SDL_Window* window);
-// Keeps what the player would lose (the close hook, once), logs what happened on stderr and
-// in the failure log, and ends at once without a single call to SDL or the display.
+// True once the main window was destroyed by another program.
+bool WindowGone();
+// The pump's end when the window is gone: keeps what the player would lose (the close hook,
+// once), logs what happened on stderr and in the failure log, and ends at once without a
+// single call to SDL or the display.
 [[noreturn]] void EndWithoutDisplay(const char* what);
+// The end inside Xlib's handler of a lost connection, where no code of the game may run:
+// writes the last files the game keeps current (SetLastFiles), logs, and ends at once.
+[[noreturn]] void EndWithLastFiles(const char* what);
 // Runs the close hook, once: a second request while it runs finds none.
 void RunCloseHook();
 
 // Brings SDL's video (and event) subsystem up once; false with SDL's reason on stderr.
 bool InitVideo();
+// SDL_InitSubSystem, with SDL told to leave the end signals to us (PrepareWakes).
+int InitSubsystem(uint32_t flags);
 
 // Makes sure the audio device and SDL are closed when the process ends.
 void RegisterShutDown();
@@ -53,8 +62,9 @@ void WatchWindow(SDL_Window* window);
 // Sleeps until a window event, a wake-up or a raise request may have come, or timeout ms
 // have passed; true when something came.
 bool WaitForWork(int timeout);
-// True once for each hang-up of the terminal (SIGHUP), a close request SDL does not make.
-bool TakeHangUp();
+// True once after each request to end from outside (SIGINT, SIGTERM, SIGHUP); the pump
+// takes it as a close.
+bool TakeEndSignal();
 
 // DejaVu Sans (bold or regular) at 24 points for the large print, or the system's nearest;
 // null when there is none.

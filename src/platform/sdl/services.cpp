@@ -19,6 +19,19 @@ bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 namespace platform {
 
+std::string ProgramFolder() {
+    // SDL finds the executable's folder on every system (as UTF-8), with a separator at the end.
+    static const std::string folder = [] {
+        char* base = SDL_GetBasePath();
+        if (!base) return std::string(".");
+        std::string path = base;
+        SDL_free(base);
+        while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+        return path;
+    }();
+    return folder;
+}
+
 void ShowMessage(const std::string& text, const std::string& title) {
     // No modal box: it would hold the keys and the signals of a player who cannot see it.
     // The game speaks every failure the player must know of; the text goes here.

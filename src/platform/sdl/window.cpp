@@ -110,10 +110,12 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+// What the signal and X handlers noted is acted on here, in the game's own order.
 void HandleEvents() {
-    if (platform::sdl::TakeHangUp()) CloseRequested();
+    if (platform::sdl::TakeEndSignal()) CloseRequested();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (platform::sdl::WindowGone()) platform::sdl::EndWithoutDisplay("the game window was destroyed by another program");
 }
 
 void HandleRaiseRequests() {
@@ -147,12 +149,17 @@ void RegisterShutDown() {
     std::atexit(ShutDown);
 }
 
+int InitSubsystem(uint32_t flags) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags);
+}
+
 bool InitVideo() {
     if (gVideoUp) return true;
     // The window shows one still picture: a plain framebuffer does, and it starts in a few
     // milliseconds where an accelerated one first loads the whole GL stack.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (InitSubsystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tavimo: no video: %s\n", SDL_GetError());
         return false;
     }

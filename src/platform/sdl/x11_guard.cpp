@@ -1,10 +1,13 @@
-// The X display watched: Xlib's own answer to a lost connection is exit(), whose clean-up
-// then destroys the window on the dead connection and waits there for ever. Here the
-// connection lost, the window destroyed by another client (DestroyNotify) and a BadWindow
-// on it all end the program through EndWithoutDisplay, which keeps the game in play first.
+// The X display watched. The window destroyed by another client (DestroyNotify, or a
+// BadWindow on it) is only noted here: the pump ends the program, with the game kept in
+// its own order. The connection lost is another matter: Xlib exits as soon as its handler
+// returns, and its exit() clean-up would wait for ever on the dead connection, so the handler
+// ends the program itself, writing only the last files the game keeps current.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include <csignal>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -12,29 +15,41 @@ namespace {
 
 Window gWatched = 0;
 XErrorHandler gPreviousErrors = nullptr;
+volatile sig_atomic_t gGone = 0;
+
+void NoteGone() {
+    gGone = 1;
+    platform::sdl::PostWake();
+}
 
 // Must not return: Xlib would exit() on return.
-int OnConnectionLost(Display*) { platform::sdl::EndWithoutDisplay("the connection to the X display was lost"); }
+int OnConnectionLost(Display*) { platform::sdl::EndWithLastFiles("the connection to the X display was lost"); }
 
 int OnError(Display* display, XErrorEvent* e) {
-    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && gWatched != 0 && e->resourceid == gWatched)
-        platform::sdl::EndWithoutDisplay("the game window was destroyed by another program");
+    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && gWatched != 0 && e->resourceid == gWatched) {
+        NoteGone();
+        return 0;
+    }
     // Anything else is SDL's to handle, as before.
     return gPreviousErrors ? gPreviousErrors(display, e) : 0;
 }
 
-int OnEvent(void*, SDL_Event* e) {
-    if (e->type == SDL_SYSWMEVENT && e->syswm.msg && e->syswm.msg->subsystem == SDL_SYSWM_X11) {
+// SDL passes X events on only as SDL_SYSWMEVENT; they are looked at here and dropped, so
+// that none of them reaches the queue.
+int FilterEvent(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    if (e->syswm.msg && e->syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& x = e->syswm.msg->msg.x11.event;
-        if (x.type == DestroyNotify && x.xdestroywindow.window == gWatched)
-            platform::sdl::EndWithoutDisplay("the game window was destroyed by another program");
+        if (x.type == DestroyNotify && x.xdestroywindow.window == gWatched) NoteGone();
     }
-    return 1;
+    return 0;
 }
 
 }  // namespace
 
 namespace platform::sdl {
+
+bool WindowGone() { return gGone != 0; }
 
 void GuardDisplay(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -45,9 +60,9 @@ void GuardDisplay(SDL_Window* window) {
     // SDL's own handler stays behind ours for every other error.
     XErrorHandler previous = XSetErrorHandler(OnError);
     if (previous != OnError) gPreviousErrors = previous;
-    // X events reach the watch as SDL_SYSWMEVENT; the queue ignores them.
+    // DestroyNotify reaches SDL only as an SDL_SYSWMEVENT.
+    SDL_SetEventFilter(FilterEvent, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    SDL_AddEventWatch(OnEvent, nullptr);
 }
 
 }  // namespace platform::sdl

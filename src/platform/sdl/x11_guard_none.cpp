@@ -5,4 +5,6 @@ namespace platform::sdl {
 
 void GuardDisplay(SDL_Window*) {}
 
+bool WindowGone() { return false; }
+
 }  // namespace platform::sdl

@@ -14,6 +14,7 @@
 #include "platform/audio_recovery.h"
 #include "platform/display.h"
 #include "platform/key_queue.h"
+#include "platform/last_files.h"
 #include "platform/virtual/virtual_display.h"
 #include "platform/virtual/virtual_speech.h"
 
@@ -40,12 +41,12 @@ struct State {
     int audioOpens = 0;
     bool closeArmed = false;
     platform::CloseHook closeHook = nullptr;
+    std::vector<platform::LastFile> lastFiles;
+    bool displayLost = false;  // the armed close is the display's connection lost
     uint32_t closeAt = 0;
     std::vector<vplat::SoundEvent> trace;
     std::vector<vplat::Message> messages;
     std::string clipboard;
-    std::vector<std::string> systemSpeech;
-    bool systemSpeechThere = true;
     bool capture = false;
     std::vector<int16_t> captured;
     uint32_t mixRemainder = 0;  // thousandths of a frame not yet mixed
@@ -171,6 +172,11 @@ void PumpMessages() {
     vplat::TickSystemSpeech(s.clock);
     if (s.closeArmed && Due(s.closeAt, s.clock)) {
         s.closeArmed = false;
+        if (s.displayLost) {
+            // As the sdl backend ends inside Xlib: the last files only, no code of the game.
+            platform::WriteLastFiles(s.lastFiles);
+            EndProgram(1);
+        }
         if (CloseHook hook = s.closeHook) {
             s.closeHook = nullptr;
             hook();
@@ -214,11 +220,6 @@ void ShowMessage(const std::string& text, const std::string& title) {
     std::cerr << title << ": " << text << std::endl;
 }
 
-bool SpeakWithSystem(const std::string& text) {
-    S().systemSpeech.push_back(text);
-    return S().systemSpeechThere;
-}
-
 bool ShowStartFailure(const std::string&, const std::string&) { return false; }
 
 std::string ReinstallAdvice() { return "Install the game again."; }
@@ -231,7 +232,9 @@ void EndProgram(int code) { throw vplat::ProgramEnded{code}; }
 void SetCloseHook(CloseHook hook) { S().closeHook = hook; }
 
 // Nothing here fails on its own.
-void SetFailureLog(FailureLog) {}
+void SetFailureLog(const std::string&) {}
+
+void SetLastFiles(std::vector<LastFile> files) { S().lastFiles = std::move(files); }
 
 LocalTime Now() { return AddMs(S().now, S().pumps); }
 
@@ -321,12 +324,17 @@ int AudioOpens() { return S().audioOpens; }
 void CloseWindowAt(uint32_t at) {
     S().closeArmed = true;
     S().closeAt = at;
+    S().displayLost = false;
+}
+
+void LoseDisplayAt(uint32_t at) {
+    CloseWindowAt(at);
+    S().displayLost = true;
 }
 
 const std::vector<SoundEvent>& SoundTrace() { return S().trace; }
 void ClearSoundTrace() { S().trace.clear(); }
 const std::vector<Message>& Messages() { return S().messages; }
-const std::vector<std::string>& SystemSpeech() { return S().systemSpeech; }
 
 void CaptureAudio(bool on) { S().capture = on; }
 const std::vector<int16_t>& CapturedAudio() { return S().captured; }

@@ -68,12 +68,14 @@ void RemoveAudioDeviceAt(uint32_t at);
 int AudioOpens();
 // Make the window closed by the user at the given time (PumpMessages then ends the program).
 void CloseWindowAt(uint32_t at);
+// The display's connection lost at the given time: as the sdl backend does then, only the
+// last files the game keeps current (platform::SetLastFiles) are written, and PumpMessages
+// ends the program with exit 1 without running the close hook.
+void LoseDisplayAt(uint32_t at);
 
 const std::vector<SoundEvent>& SoundTrace();
 void ClearSoundTrace();
 const std::vector<Message>& Messages();
-// What was said through the system's speech service.
-const std::vector<std::string>& SystemSpeech();
 
 // Mixed output, interleaved stereo at the device rate, captured while enabled.
 void CaptureAudio(bool on);

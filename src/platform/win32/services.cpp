@@ -1,8 +1,6 @@
-// The Windows side of the host's services: the system speech through SAPI, the local time
-// and the folders. The settings and the player's files both live in the roaming AppData
+// The Windows side of the host's services: the local time and the folders. The settings and the player's files both live in the roaming AppData
 // folder, the place Windows gives each user's program data.
 #include <windows.h>
-#include <sapi.h>
 #include <shlobj.h>
 
 #include <cstdlib>
@@ -39,27 +37,6 @@ std::string RoamingAppData() {
 
 namespace platform {
 
-bool SpeakWithSystem(const std::string& text) {
-    // The player's screen reader where it can be spoken to without a window (NVDA).
-    if (win32::ScreenReaderSayAlone(text)) return true;
-    // SAPI's voice, the one the player chose in Windows; the game is ending, so it waits
-    // for the words, at most ten seconds.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ISpVoice* voice = nullptr;
-    bool spoken = false;
-    if (SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
-                                   reinterpret_cast<void**>(&voice)))) {
-        const std::wstring words = common::WideFromUtf8(text);
-        if (SUCCEEDED(voice->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr))) {
-            voice->WaitUntilDone(10000);
-            spoken = true;
-        }
-        voice->Release();
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    return spoken;
-}
-
 LocalTime Now() {
     SYSTEMTIME local{};
     GetLocalTime(&local);
@@ -72,25 +49,6 @@ LocalTime Now() {
     t.second = local.wSecond;
     t.millisecond = local.wMilliseconds;
     return t;
-}
-
-std::string ProgramFolder() {
-    static const std::string folder = [] {
-        std::wstring exe(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-            if (n == 0) return std::string(".");
-            if (n < exe.size()) {
-                exe.resize(n);
-                break;
-            }
-            exe.resize(exe.size() * 2);  // a long path: try again with room for it
-        }
-        const size_t slash = exe.find_last_of(L"\\/");
-        if (slash == std::wstring::npos) return std::string(".");
-        return WithoutTrailingSeparator(common::Utf8FromWide(exe.substr(0, slash + 1)));
-    }();
-    return folder;
 }
 
 std::string ConfigFolder() { return RoamingAppData(); }

@@ -114,7 +114,7 @@ bool WaitForWork(int timeout) {
 
 bool TakeRaiseRequest() { return gRaiseAsked.exchange(false); }
 
-// Windows has no hang-up; a closed console is a console event.
-bool TakeHangUp() { return false; }
+// Windows has no end signals; Ctrl+C and a closed console are console events.
+bool TakeEndSignal() { return false; }
 
 }  // namespace platform::sdl
