@@ -362,7 +362,8 @@ heard() {
 }
 
 # True when recording $2 is heard in $1 within $4 seconds of the game's sound after byte $3;
-# returns as soon as it is. HEARD_END is then the byte where its start ends.
+# returns as soon as it is. HEARD_END is then the byte where its start ends, HEARD_DONE
+# where the whole of it ends.
 wait_heard() {
     local out
     out=$($SOUND_PY - "$1" "$2" "$3" "$4" "${GAME:-0}" "$BYTES_PER_S" <<'PY'
@@ -405,14 +406,22 @@ while True:
     if now - checked >= n * 4:
         at, score = best(checked, now)
         if score >= 0.5:
-            print(at, at + n * 4); sys.exit(0)
+            with wave.open(recording) as w:
+                whole = w.getnframes() * 4 * rate // (w.getframerate() * 4)
+            print(at, at + n * 4, at + whole // 4 * 4); sys.exit(0)
         checked = now - n * 4 + 4
     if now >= end or not running or time.monotonic() > give_up:
         sys.exit(1)
     time.sleep(0.1)
 PY
     ) || return 1
-    HEARD_END=${out#* }
+    read -r _ HEARD_END HEARD_DONE <<<"$out"
+}
+
+# Waits until the recording last heard has played to its end (a message takes the keys
+# pressed while it plays).
+wait_played() {
+    wait_until '[ "$(file_size "$GAME_AUDIO")" -ge "${HEARD_DONE:-0}" ]' 300
 }
 
 # Waits until recording $1 (a path under BUILD, or absolute) is heard in the game's sound
