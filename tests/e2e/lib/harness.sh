@@ -361,8 +361,8 @@ heard() {
     [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
 }
 
-# True when recording $2 is heard in $1 within $4 seconds of the game's sound after byte $3;
-# returns as soon as it is. HEARD_END is then the byte where its start ends, HEARD_DONE
+# True when recording $2 is heard in $1 within $4 seconds of the game's sound after byte $3
+# (in the left channel, or the right with HEAR_CHANNEL=1); returns as soon as it is. HEARD_END is then the byte where its start ends, HEARD_DONE
 # where the whole of it ends.
 wait_heard() {
     local out
@@ -370,6 +370,7 @@ wait_heard() {
 import os, sys, time, wave
 import numpy as np
 path, recording, start, seconds, game, rate = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+channel = int(os.environ.get('HEAR_CHANNEL', '0'))
 with wave.open(recording) as w:
     if w.getsampwidth() != 2 or w.getnchannels() != 1:
         sys.exit("wait_heard: %s is not 16-bit mono" % recording)
@@ -389,7 +390,7 @@ def best(at, stop):
     with open(path, 'rb') as f:
         f.seek(at)
         raw = f.read(stop - at)
-    s = np.frombuffer(raw[:len(raw) // 4 * 4], dtype='<i2')[0::2].astype(np.float64)
+    s = np.frombuffer(raw[:len(raw) // 4 * 4], dtype='<i2')[channel::2].astype(np.float64)
     if len(s) < n: return -1, 0.0
     m = 1 << int(np.ceil(np.log2(len(s) + n)))
     c = np.fft.irfft(np.fft.rfft(s, m) * np.conj(np.fft.rfft(tmpl, m)), m)[:len(s) - n + 1]
