@@ -59,7 +59,7 @@ press_and_hear() {
     local start end result verdict text
     local name
     keys "$1"
-    start=$MARK
+    start=$HEAR_FROM
     for name in $3; do hear "sounds/$name" 10 || break; done
     wait_played
     # At least as much sound as the longer of the two to compare with.

@@ -90,16 +90,16 @@ rm -f "$DATA/errors.log"
 AUDIO="$WORK/audio5.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 keys F12 Return Return   # start: the custom mode is named, the list spells the one name; chosen
-wait_heard "$AUDIO" "$BUILD/sounds/invalid.wav" "$MARK" 20 && pass "the damaged puzzle gets a buzz" ||
+wait_heard "$AUDIO" "$BUILD/sounds/invalid.wav" "$HEAR_FROM" 20 && pass "the damaged puzzle gets a buzz" ||
     fail "no buzz for the damaged puzzle"
-wait_heard "$AUDIO" "$ALERTS/puzzledamaged.wav" "$MARK" 25 &&
+wait_heard "$AUDIO" "$ALERTS/puzzledamaged.wav" "$HEAR_FROM" 25 &&
     pass "\"This custom puzzle is damaged\" is heard" || fail "the damaged puzzle was not told"
 grep -q "This custom puzzle is damaged: .*noise.usp" "$DATA/errors.log" 2>/dev/null &&
     pass "errors.log names the damaged puzzle" || fail "no line in errors.log for the damaged puzzle"
 grep -q "noise.usp cannot be played" "$WORK/game.err" && pass "stderr names it too" || fail "stderr is silent"
 cmp -s "$WORK/noise.copy" "$DATA/puzzles/noise.usp" && pass "the damaged file is kept as it was" ||
     fail "the damaged file was changed"
-MARK=$HEARD_END
+HEAR_FROM=$HEARD_END
 hear system/menu/main/item0.wav 30 || fail "the main menu did not come back"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on" || fail "the game ended on a damaged puzzle"
 quit_from_main_menu

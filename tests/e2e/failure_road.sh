@@ -33,12 +33,12 @@ wait_until '[ -f "$DATA/saved.sds" ] && [ ! -e "$PROG/saved.sds" ]' 300 &&
     pass "the saved game beside the program was moved to the data folder" ||
     fail "the saved game beside the program was not moved to the data folder"
 keys F12 Down Down Down Return   # the logo cut short; resume
-wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$MARK" 20 &&
+wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$HEAR_FROM" 20 &&
     pass "a saved game of random bytes is refused aloud" ||
     fail "\"This is not a saved game\" was not heard"
 cmp -s "$WORK/random.sds" "$DATA/saved.sds" && pass "the refused file is kept byte for byte" ||
     fail "the refused file was changed or removed"
-MARK=$HEARD_END
+HEAR_FROM=$HEARD_END
 hear system/menu/main/item0.wav 30 || fail "the main menu did not come back after the refusal"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the refusal" || fail "the game ended on a bad saved game"
 quit_from_main_menu
@@ -56,7 +56,7 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     keys F12 Return Return Return   # start: untimed, 9x9, the first level
     wait_in_play || fail "the game did not start"
     keys F7
-    wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 6 &&
+    wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$HEAR_FROM" 6 &&
         pass "F7 on a full disk is told \"could not be saved\"" || fail "the failed save was not heard"
     [ -e "$DATA/saved.sds" ] && fail "a saved game was left on a full disk" ||
         pass "no broken saved game is left"
@@ -75,9 +75,9 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     keys F12 Down Down Down Down Return Return 5 Home   # make a custom puzzle, 9x9, a 5 typed
     hear sounds/coords.wav 60 || fail "the puzzle being made did not take its keys"
     keys Escape         # the puzzle is stored: it cannot be
-    wait_heard "$AUDIO" "$ALERTS/notstored.wav" "$MARK" 15 &&
+    wait_heard "$AUDIO" "$ALERTS/notstored.wav" "$HEAR_FROM" 15 &&
         pass "a custom puzzle on a full disk is told \"could not be stored\"" || fail "the failed store was not heard"
-    wait_heard "$AUDIO" "$ALERTS/tryagain.wav" "$MARK" 20 &&
+    wait_heard "$AUDIO" "$ALERTS/tryagain.wav" "$HEAR_FROM" 20 &&
         pass "the player is asked to try again" || fail "\"Try to store it again?\" was not heard"
     rm -f "$XDG_DATA_HOME/filler"
     wait_played
@@ -90,7 +90,7 @@ import sys
 data = open(sys.argv[1], 'rb').read()
 sys.exit(not (len(data) == 248 and data[2:8] == b'\x01\x00' b'0' b'\x01\x00' b'5'))
 PY
-    MARK=$(file_size "$AUDIO")
+    HEAR_FROM=$(file_size "$AUDIO")
     hear system/menu/main/item0.wav 60 || fail "the main menu did not come back after storing"
     quit_from_main_menu
     umount "$XDG_DATA_HOME" && MOUNTED=0

@@ -15,7 +15,7 @@ start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 keys F12 Up Up Up Up
 hear system/menu/main/item5.wav 30 || fail "the stereo demonstration was not reached"
 keys Return         # the demonstration, then the main menu again
-START=$MARK
+START=$HEAR_FROM
 HEAR_CHANNEL=1 hear system/menu/right.wav 30 || fail "the demonstration did not end on the right"
 wait_played
 keys Escape         # quit

@@ -293,12 +293,12 @@ listen() {
 
 # Keys $@ as a player's keyboard sends them: each down, held PRESS_HOLD seconds (default
 # 0.04), then up, 30 ms before the next; the game keeps every key, so they may be typed
-# ahead of what it says. No wait after the last: MARK is where the game's sound stood as the
+# ahead of what it says. No wait after the last: HEAR_FROM is where the game's sound stood as the
 # first went down, for `hear` to listen from.
 keys() {
     check_message_boxes
     kill -0 "$GAME" 2>/dev/null || return 1
-    MARK=$(file_size "${GAME_AUDIO:-}")
+    HEAR_FROM=$(file_size "${GAME_AUDIO:-}")
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
     local args=() key
     for key in "$@"; do
@@ -426,13 +426,13 @@ wait_played() {
 }
 
 # Waits until recording $1 (a path under BUILD, or absolute) is heard in the game's sound
-# after MARK, within $2 seconds of it (default 15); MARK moves past its start, so that
+# after HEAR_FROM, within $2 seconds of it (default 15); HEAR_FROM moves past its start, so that
 # hearing the next waits for what follows.
 hear() {
     local recording=$1
     [ "${recording#/}" != "$recording" ] || recording="$BUILD/$1"
-    wait_heard "${GAME_AUDIO:-}" "$recording" "${MARK:-0}" "${2:-15}" || return 1
-    MARK=$HEARD_END
+    wait_heard "${GAME_AUDIO:-}" "$recording" "${HEAR_FROM:-0}" "${2:-15}" || return 1
+    HEAR_FROM=$HEARD_END
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
@@ -554,7 +554,7 @@ resume_kept_game() {
     start_game "$1" "$2" || { fail "no game window to resume in"; return; }
     wait_heard "$2" "$BUILD/system/alerts/keptonclose.wav" 0 12 &&
         pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
-    MARK=$HEARD_END
+    HEAR_FROM=$HEARD_END
     hear system/menu/main/item0.wav 30
     keys Down Down Down Return Home   # Resume, then the coordinates once in play
     hear sounds/coords.wav 30
@@ -791,6 +791,9 @@ CONF
 }
 
 stop_speech_daemon() { stop_child "$SPEECHD" 30; }
+
+# Waits until the daemon has said its last text to the end (or it was cut).
+wait_spoken() { wait_until '[ -s "$SPEECH_LOG" ] && tail -n1 "$SPEECH_LOG" | grep -q "^end|"' "${1:-300}"; }
 
 # Milliseconds to add to a time.monotonic() figure (type_keys) to get the boot clock.
 boot_offset_ms() {

@@ -3,14 +3,17 @@ drawn grid.
 
 screen.py expect WINDOW X,Y=R,G,B...
     exit 0 when every point has its colour (within 8 a channel); otherwise prints the
-    points that differ and exits 1.
+    points that differ and exits 1. With SCREEN_WAIT=S in the environment, reads again
+    until they have, for at most S seconds (one process: a loaded machine still reads soon).
 screen.py grid WINDOW SIDE LINES CURSOR ENTRY BACKGROUND
     colours as r,g,b. Prints "cell=N cursor=X,Y entries=X,Y;... background=ok|bad"; exit 1
     when no grid is found. The grid is the box of the line colour; the cursor the box of
     its colour; an entry a cell holding enough pixels of the entry colour.
 """
 import ctypes
+import os
 import sys
+import time
 
 x = ctypes.cdll.LoadLibrary('libX11.so.6')
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -56,6 +59,17 @@ def near(a, b, tolerance=12):
 
 
 def expect(window, points):
+    give_up = time.monotonic() + float(os.environ.get('SCREEN_WAIT', '0'))
+    while True:
+        bad = differences(window, points)
+        if not bad or time.monotonic() > give_up:
+            break
+        time.sleep(0.02)
+    if bad:
+        sys.exit('; '.join(bad))
+
+
+def differences(window, points):
     width, height, pixel = window_pixels(window)
     bad = []
     for point in points:
@@ -65,8 +79,7 @@ def expect(window, points):
         got = pixel(px, py) if px < width and py < height else None
         if got is None or not near(got, want, 8):
             bad.append(f'({px},{py}) is {got}, not {want}')
-    if bad:
-        sys.exit('; '.join(bad))
+    return bad
 
 
 def box_of(width, height, pixel, colour, step=1):
