@@ -28,16 +28,22 @@ python3 -c "import os, socket, sys; s = socket.socket(socket.AF_UNIX, socket.SOC
 touch "$WORK/run/tavimo-$(id -u).lock"
 
 # 1. The window, its caption and its size.
+# The picture shows only while the logo plays: its reader starts first, and looks as soon as
+# the window's id is written.
+SCREEN_WAIT=5 picture_ok "@$WORK/window.id" >"$WORK/picture" 2>&1 &
+PICTURE_READER=$!
+track_child "$PICTURE_READER"
 start_copy "$WORK/audio1.raw"
 FIRST=$GAME
-if ! wait_window; then
+wait_window && echo "$WINDOW" >"$WORK/window.id"
+if [ -z "$WINDOW" ]; then
     fail "no window captioned \"$CAPTION\" within 30 s"
     cat "$WORK/game.err"
     exit 1
 fi
 pass "window captioned \"$CAPTION\""
-# Read at once: the picture shows while the logo plays.
-PICTURE=$(SCREEN_WAIT=3 picture_ok "$WINDOW" 2>&1)
+wait "$PICTURE_READER"
+PICTURE=$(cat "$WORK/picture")
 [ -z "$PICTURE" ] && pass "window shows the title picture" || fail "title picture: $PICTURE"
 SIZE=$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$SIZE" = "525x240" ] && pass "window is 525x240" || fail "window is $SIZE, not 525x240"
