@@ -8,6 +8,9 @@
 #     . "$(dirname "$0")/lib/harness.sh"
 #     begin_road [more tools]
 # It sets WORK, PROG, FAILURES and, once the display is up, DISPLAY.
+# Roads never wait a fixed time after a key: they type keys ahead as a player does (keys)
+# and wait for what they expect, each with a time-out: a recording heard (hear, wait_heard),
+# a file written or a text logged (wait_until), the program gone (wait_end).
 
 ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
 BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
