@@ -13,8 +13,9 @@
 # a file written or a text logged (wait_until), the program gone (wait_end).
 
 ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
-BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
-BUILD=${BUILD:-${TAVIMO_BUILD:-$(dirname "$BIN")}}
+# What ctest names comes first: `make test BUILD=x` leaves BUILD in the environment.
+BIN=${TAVIMO_BIN:-${BIN:-$ROOT/build/tavimo}}
+BUILD=${TAVIMO_BUILD:-${BUILD:-$(dirname "$BIN")}}
 
 # The main window's caption, as the program's build wrote it (with its version).
 CAPTION=$(head -n1 "$(dirname "$BIN")/generated/caption.txt" 2>/dev/null)
