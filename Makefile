@@ -9,7 +9,8 @@ CMAKE_ARGS ?=
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
            xvfb xauth xdotool x11-utils xfonts-base flite sox libsox-fmt-all festival festvox-us-slt-hts \
            clang libclang-rt-14-dev python3 libsdl2-ttf-dev fonts-dejavu-core dpkg-dev lintian \
-           libspeechd-dev speech-dispatcher speech-dispatcher-audio-plugins libx11-dev time
+           libspeechd-dev speech-dispatcher speech-dispatcher-audio-plugins libx11-dev time \
+           python3-numpy
 
 # The Windows build: the cross compilers, GoogleTest's sources, zip, wine for the tests,
 # and what `apt-get source` needs to unpack SDL2, SDL2_ttf and FreeType.
@@ -52,36 +53,39 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	lintian --tag-display-limit 0 $(BUILD)/tavimo_*.deb
 
-# The whole suite; the unit tests once more in one process each, shuffled (a test that
-# depends on another's leftovers fails here, with the seed to reproduce it: TEST_SEED=N);
-# then the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the road that
-# quits the sanitizer build's game (leaks inside system libraries: tests/lsan.supp).
+# The whole suite, each kind of test once: the unit tests (one process a binary, their tests
+# shuffled with seed TEST_SEED: a test that leans on another's leftovers fails, and
+# `make test TEST_SEED=N` repeats the order) beside the roads; then the unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer with the road that quits the sanitizer
+# build's game (leaks inside system libraries: tests/lsan.supp); then the Windows build's
+# tests under wine. The roads mostly wait for the game's sound, which plays at its own
+# pace, so more of them run at once than there are cores (TEST_JOBS).
 TEST_SEED ?= 2026
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
+CTEST = GTEST_RANDOM_SEED=$(TEST_SEED) ctest --output-on-failure
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) test-shuffled
+	cd $(BUILD) && $(CTEST) -j $(TEST_JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-windows
 
-test-shuffled: build
-	@echo "unit tests shuffled with seed $(TEST_SEED) (make test-shuffled TEST_SEED=$(TEST_SEED) repeats it)"
-	@cd $(BUILD) && for t in tests/test_*; do \
-	  ./$$t --gtest_shuffle --gtest_random_seed=$(TEST_SEED) --gtest_brief=1 || { echo "FAILED: $$t, seed $(TEST_SEED)"; exit 1; }; \
-	done
-
+# The unit tests alone (shuffled as in `make test`).
 test-fast: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd $(BUILD) && $(CTEST) -j $(JOBS) -LE e2e
+
+test-shuffled: test-fast
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAVIMO_SANITIZE=ON -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) $(CMAKE_ARGS)
 
+# Only what its run needs: the unit tests, the tools they run and the program.
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests tavimo
 
 test-asan: build-asan build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp):print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS) -LE e2e
+	  $(CTEST) -j $(JOBS) -LE e2e
 
 # The engine's benchmark runs Debian's qqwing solver beside ours on the same input.
 # Each libFuzzer target for FUZZ_SECONDS over its committed corpus (tests/fuzz/corpus/NAME,
@@ -137,14 +141,16 @@ windows: build windows-deps $(WIN_BUILD)/CMakeCache.txt
 # prefix of the build's own (made once); then the Windows road, which makes its own.
 WINE_ENV = WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-test-windows: windows
+# Only what its tests need: the zip (which the roads unpack) and the unit tests.
+test-windows: build windows-deps $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target windows_zip unit_tests
 	@[ -d $(WIN_BUILD)/wine ] || $(WINE_ENV) wineboot -i
 	@# One server for every test's start; the one wineboot left may still be up, which is as good.
 	-$(WINE_ENV) wineserver -p
 	@# The prefix's services start here, not under the first test: what they inherit of that
 	@# test's output would keep ctest waiting for its end.
 	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1
-	cd $(WIN_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS); \
+	cd $(WIN_BUILD) && $(WINE_ENV) $(CTEST) -j $(JOBS); \
 	  status=$$?; $(WINE_ENV) wineserver -k; exit $$status
 
 clean:

@@ -11,7 +11,8 @@
 set -u
 
 . "$(dirname "$0")/lib/harness.sh"
-begin_road
+begin_road soxi
+quick_transitions
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 AUDIO="$WORK/audio.raw"
 
@@ -48,17 +49,28 @@ print('HISTORY', steps, position)
 PY
 }
 
-# Presses key $1 (pause $2) and checks that what the game said next ($3) sounds like the
-# recordings $4 (under sounds/, one after the other) rather than like $5, judged by $6 on
+# Presses key $1, waits until the game has said the recordings $3 (under sounds/, one after
+# the other) or given up on them, and checks that what it said ($2) sounds like them
+# rather than like $4, judged by $5 on
 # the capture's loudness in 10 ms frames: "span", the loud span is longer than halfway
 # between the loud spans of the two (each word waited for adds a little); "contour", the
 # loudness contour of $4 is found in the capture, and better than that of $5.
 press_and_hear() {
     local start end result verdict text
-    start=$(file_size "$AUDIO")
-    press "$1" "$2"
+    local name
+    keys "$1"
+    start=$HEAR_FROM
+    for name in $3; do hear "sounds/$name" 10 || break; done
+    wait_played
+    # At least as much sound as the longer of the two to compare with.
+    local need=0 want other
+    want=$(cd "$BUILD/sounds" && soxi -D $3 | awk '{ t += $1 + 0.02 } END { print t }')
+    other=$(cd "$BUILD/sounds" && soxi -D $4 | awk '{ t += $1 + 0.02 } END { print t }')
+    need=$(awk -v s="$start" -v a="$want" -v b="$other" -v r="$BYTES_PER_S" \
+        'BEGIN { printf "%d", s + (a > b ? a : b) * r + 0.05 * r }')
+    wait_until '[ "$(file_size "$AUDIO")" -ge "$need" ]' 300
     end=$(file_size "$AUDIO")
-    result=$(python3 - "$AUDIO" "$start" "$end" "$BUILD/sounds" "$4" "$5" "$6" <<'PY'
+    result=$(python3 - "$AUDIO" "$start" "$end" "$BUILD/sounds" "$3" "$4" "$5" <<'PY'
 import array, math, sys
 path, start, end, folder, how = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[7]
 FRAME = 220
@@ -107,17 +119,13 @@ print("OK" if a > 0.6 and a > b else "FAIL", "contour match %.2f against %.2f" %
 PY
 )
     read -r verdict text <<<"$result"
-    [ "$verdict" = OK ] && pass "after $1 the game said $3 ($text)" || fail "after $1 the game did not say $3: $text"
+    [ "$verdict" = OK ] && pass "after $1 the game said $2 ($text)" || fail "after $1 the game did not say $2: $text"
 }
 
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-press F12 6         # the logo cut short; the main menu opens
-press Return 3      # start a game: the untimed mode is named, the grid size asked
-press Return 2.5    # 9x9
-press Return 0      # Easy
-wait_until '[ -f "$STORE" ]' 300 || fail "the game did not start"
-listen 3.5
-press F7 0
+keys F12 Return Return Return   # start a game (untimed), 9x9, Easy
+wait_in_play || fail "the game did not start"
+keys F7
 wait_until 'player_file saved.sds >/dev/null' 300 || { fail "F7 wrote no saved game"; finish; }
 GRID=$(decode "$(player_file saved.sds)" | sed -n 's/^GRID //p')
 
@@ -153,39 +161,29 @@ PY
 [ -n "$D" ] || { fail "no row with two empty cells in $GRID"; finish; }
 pass "the game's grid read from the first save: P at column $PX, E at column $EX (answer $A), row $ROW"
 
-listen 9            # back in the main menu
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0      # resume
-listen 4.5          # the game's loop fades in; the cursor is top left
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
 
-go_to() {           # from column $1 to column $2 along the row
+# The keys from column $1 to column $2 along the row.
+go_to() {
     local i
-    if [ "$2" -gt "$1" ]; then for ((i = $1; i < $2; i++)); do press Right 0.4; done
-    else for ((i = $2; i < $1; i++)); do press Left 0.4; done; fi
+    if [ "$2" -gt "$1" ]; then for ((i = $1; i < $2; i++)); do echo Right; done
+    else for ((i = $2; i < $1; i++)); do echo Left; done; fi
 }
-for ((i = 0; i < ROW; i++)); do press Down 0.4; done
-go_to 0 "$PX"
-press n 1.2         # note mode
-press "$A" 1.2      # A added
-press "$D" 1.2      # D added
-press "$D" 1.2      # D removed
-press "$B" 1.2      # B added
-press "$C" 1.2      # C added: P holds A, B and C
+downs() { local i; for ((i = 0; i < $1; i++)); do echo Down; done; }
+# Resume (the cursor is top left), to P, note mode: A added, D added, D removed, B added, C
+# added: P holds A, B and C.
+keys Down Down Down Return $(downs "$ROW") $(go_to 0 "$PX") n "$A" "$D" "$D" "$B" "$C"
 sorted() { tr ' ' '\n' <<<"$*" | sort | tr '\n' ' '; }
 in_order() { sorted "$@" | sed 's|[0-9]|numbers/&.wav|g'; }
-press_and_hear s 2.5 "notes, $(sorted $A $B $C)" "notes.wav $(in_order $A $B $C)" "nonotes.wav" span
-press n 1.2         # symbol mode
-go_to "$PX" "$EX"
-press "$A" 1.5      # E gets A, which leaves P's notes
+press_and_hear s "notes, $(sorted $A $B $C)" "notes.wav $(in_order $A $B $C)" "nonotes.wav" span
+# Symbol mode; E gets A, which leaves P's notes.
+keys n $(go_to "$PX" "$EX") "$A"
 # Undone: E empty, P holds A and B again; then redone. Each says where, then the cell.
-press_and_hear ctrl+z 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noundo.wav" span
-press_and_hear ctrl+y 3 "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noredo.wav" span
-press t 3           # how often A stands in the grid
-press r 4           # the empty cells of the row, column and region
-press_and_hear h 6 "where a cell can be filled" "column.wav" "hint/wrong.wav" contour
-press F7 0
+press_and_hear ctrl+z "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noundo.wav" span
+press_and_hear ctrl+y "where the change was" "column.wav numbers/$((EX + 1)).wav row.wav numbers/$((ROW + 1)).wav" "noredo.wav" span
+keys t r            # how often A stands in the grid; the empty cells of the row, column and region
+press_and_hear h "where a cell can be filled" "column.wav" "hint/wrong.wav" contour
+keys F7
 wait_until 'player_file saved.sds >/dev/null' 300 || { fail "the second F7 wrote no saved game"; finish; }
 P=$((PX * 9 + ROW + 1))
 E=$((EX * 9 + ROW + 1))
@@ -204,20 +202,13 @@ check_saved() {     # $1: what the save is
 check_saved "the save after the aids"
 
 # Resumed again: S on P says "notes", B and C.
-listen 9
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0
-listen 4.5
-for ((i = 0; i < ROW; i++)); do press Down 0.4; done
-go_to 0 "$PX"
-listen 1
-press_and_hear s 2.5 "notes, $(sorted $B $C)" "notes.wav $(in_order $B $C)" "nonotes.wav" span
-press F7 0
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
+keys Down Down Down Return $(downs "$ROW") $(go_to 0 "$PX")
+press_and_hear s "notes, $(sorted $B $C)" "notes.wav $(in_order $B $C)" "nonotes.wav" span
+keys F7
 wait_until 'player_file saved.sds >/dev/null' 300 || fail "the third F7 wrote no saved game"
 check_saved "saved again after resuming"
-listen 9
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 finish

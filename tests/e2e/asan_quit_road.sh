@@ -14,7 +14,7 @@ export LSAN_OPTIONS="suppressions=${TAVIMO_SOURCE:-$ROOT}/tests/lsan.supp:print_
 begin_road
 
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
-press F12 6         # the logo cut short; the main menu opens
+keys F12            # the logo cut short; the main menu opens
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "the sanitizer build quits from the main menu with exit 0" ||
     fail "the sanitizer build quit with exit $CODE"

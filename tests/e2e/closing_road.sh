@@ -15,6 +15,7 @@ set -u
 
 . "$(dirname "$0")/lib/harness.sh"
 begin_road
+quick_transitions
 DATA="$XDG_DATA_HOME/tavimo"
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 ALERTS="$BUILD/system/alerts"
@@ -32,18 +33,13 @@ sys.exit(data != b'\x03\x00' + b''.join(b'\x01\x00' + want.get(n, '0').encode() 
 PY
 }
 
-# Main menu item 5 at 9x9 from a fresh start, then 5, 6, 7 down the first column.
+# Main menu item 5 at 9x9 from a fresh start, then 5, 6, 7 down the first column, every
+# key taken (Home says the coordinates after them).
 make_puzzle_567() {
     start_game "$PROG/tavimo" "$1" || { fail "no game window"; finish; }
-    press F12 6         # the logo cut short; the main menu opens
-    for _ in 1 2 3 4; do press Down 1.2; done
-    press Return 2.5    # make a custom puzzle: the grid menu
-    press Return 7      # 9x9: the blank grid's title and loop
-    press 5 0.5
-    press Down 0.5
-    press 6 0.5
-    press Down 0.5
-    press 7 0.5
+    # The logo cut short; make a custom puzzle; 9x9, the blank grid.
+    keys F12 Down Down Down Down Return Return 5 Down 6 Down 7 Home
+    hear sounds/coords.wav 60 || fail "the puzzle being made did not take its keys"
 }
 
 # --- 1. the close button while making a puzzle, then the next start
@@ -61,7 +57,6 @@ wait_heard "$AUDIO" "$ALERTS/puzzleonclose.wav" 0 12 &&
     pass "the next start says the puzzle was stored" || fail "the stored puzzle was not told at the next start"
 wait_heard "$AUDIO" "$BUILD/system/savecust.wav" 0 16 &&
     pass "and names it (\"Custom puzzle saved as\")" || fail "the stored puzzle's name was not said"
-listen 6
 quit_from_main_menu
 
 # --- 2. SIGHUP while making a puzzle, and during a book game
@@ -75,12 +70,8 @@ SECOND=$(puzzles | grep -vx "$FIRST" | head -n1)
 rm -f "$DATA/puzzle.closed"
 
 start_game "$PROG/tavimo" "$WORK/audio4.raw" || { fail "no game window"; finish; }
-press F12 6
-press Return 3      # start: untimed, the grid size asked
-press Return 2.5    # 9x9
-press Return 0      # the first level
-wait_until '[ -f "$STORE" ]' 300 || fail "the book game did not start"
-listen 3.5
+keys F12 Return Return Return   # start: untimed, 9x9, the first level
+wait_in_play || fail "the book game did not start"
 signal_game HUP
 wait_end 300
 [ "$CODE" = 0 ] && pass "SIGHUP during a game ends the program (exit 0)" || fail "SIGHUP during a game: exit $CODE"
@@ -94,24 +85,22 @@ mkdir -p "$DATA/puzzles"
 head -c 248 /dev/urandom >"$DATA/puzzles/noise.usp"
 printf '\003' | dd of="$DATA/puzzles/noise.usp" bs=1 seek=1 conv=notrunc 2>/dev/null  # no 9x9 size by chance
 cp "$DATA/puzzles/noise.usp" "$WORK/noise.copy"
-printf '[settings]\nPMOD=2\n' >"$STORE"
+printf '[settings]\nPMOD=2\nPQUICK=1\n' >"$STORE"
 rm -f "$DATA/errors.log"
 AUDIO="$WORK/audio5.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-press F12 6
-press Return 6      # start: the custom mode is named, the list spells the one name
-MARK=$(file_size "$AUDIO")
-press Return 0      # chosen
-wait_heard "$AUDIO" "$BUILD/sounds/invalid.wav" "$MARK" 4 && pass "the damaged puzzle gets a buzz" ||
+keys F12 Return Return   # start: the custom mode is named, the list spells the one name; chosen
+wait_heard "$AUDIO" "$BUILD/sounds/invalid.wav" "$HEAR_FROM" 20 && pass "the damaged puzzle gets a buzz" ||
     fail "no buzz for the damaged puzzle"
-wait_heard "$AUDIO" "$ALERTS/puzzledamaged.wav" "$MARK" 8 &&
+wait_heard "$AUDIO" "$ALERTS/puzzledamaged.wav" "$HEAR_FROM" 25 &&
     pass "\"This custom puzzle is damaged\" is heard" || fail "the damaged puzzle was not told"
 grep -q "This custom puzzle is damaged: .*noise.usp" "$DATA/errors.log" 2>/dev/null &&
     pass "errors.log names the damaged puzzle" || fail "no line in errors.log for the damaged puzzle"
 grep -q "noise.usp cannot be played" "$WORK/game.err" && pass "stderr names it too" || fail "stderr is silent"
 cmp -s "$WORK/noise.copy" "$DATA/puzzles/noise.usp" && pass "the damaged file is kept as it was" ||
     fail "the damaged file was changed"
-listen 3
+HEAR_FROM=$HEARD_END
+hear system/menu/main/item0.wav 30 || fail "the main menu did not come back"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on" || fail "the game ended on a damaged puzzle"
 quit_from_main_menu
 

@@ -12,28 +12,16 @@ set -u
 
 . "$(dirname "$0")/lib/harness.sh"
 begin_road
+quick_transitions
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
 # The player's folder, the per-user data folder.
 player_folder() { echo "$XDG_DATA_HOME/tavimo"; }
 
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
-press F12 6         # the logo cut short; the main menu opens
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Down 1.2      # make a custom puzzle
-press Return 2.5    # the grid menu
-press Return 7      # 9x9: the menu's loop fades out, the blank grid's title and loop
-# The puzzle: 5 and 3 in the top row, 7 and 9 in the second (columns 1 and 2).
-press 5 0.5
-press Right 0.5
-press 3 0.5
-press Down 0.5
-press 7 0.5
-press Right 0.5
-press 9 0.5
-press Escape 0      # the puzzle is written and its name spelled
+# The logo cut short; make a custom puzzle; 9x9: the blank grid. The puzzle: 5 and 3 in the
+# top row, 7 and 9 in the second (columns 1 and 2); Escape writes it and spells its name.
+keys F12 Down Down Down Down Return Return 5 Right 3 Down 7 Right 9 Escape
 PUZZLE=""
 wait_until 'PUZZLE=$(ls "$(player_folder)"/puzzles/*.usp 2>/dev/null | head -n1); [ -n "$PUZZLE" ]' 300
 if [ -n "$PUZZLE" ]; then
@@ -59,23 +47,17 @@ else
 fi
 
 # After the name is spelled, the game's loop fades out and the main menu opens again.
-listen 14
-press Down 1.2      # game mode
-press Return 2.5    # the mode menu, at the untimed mode
-press Up 1.2        # round to the last: custom puzzles
-press Return 2.5    # the main menu again
-press Return 6      # start: the mode is named, the custom puzzle menu spells the one name
-press Return 0      # chosen
-# The game writes the settings as it sets up, after the menu's loop has faded out; then its
-# own loop fades in before it reads keys.
-wait_until '[ -f "$STORE" ]' 300 || fail "the custom game did not start"
-listen 3.5
-press 1 0.6         # over the given 5: refused
-press Down 0.5
-press 4 0.8         # in the empty cell below it
-press Escape 0      # game over, incomplete: the grid is logged
+hear system/savecust.wav 60 || fail "the puzzle's name was not told"
+hear system/menu/main/item0.wav 60 || fail "the main menu did not open again"
+# Game mode: the mode menu at the untimed mode, round to the last (custom puzzles), the main
+# menu again; start: the mode is named, the custom puzzle menu spells the one name; chosen.
+keys Down Return Up Return Return Return
+wait_in_play || fail "the custom game did not start"
+# Over the given 5: refused; in the empty cell below it; game over, incomplete: the grid is
+# logged.
+keys 1 Down 4 Escape
 wait_until '[ -f "$(player_folder)/lostgame.log" ]' 300 || fail "giving up the custom game logged nothing"
-listen 8            # the game's loop fades out, the main menu's fades in
+hear system/menu/main/item0.wav 60 || fail "the main menu did not open again after the game"
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

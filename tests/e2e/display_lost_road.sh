@@ -12,6 +12,7 @@ set -u
 
 . "$(dirname "$0")/lib/harness.sh"
 begin_road
+quick_transitions
 DATA="$XDG_DATA_HOME/tavimo"
 
 start_game_with_an_entry "$PROG/tavimo" "$WORK/audio1.raw" || { fail "the game did not start"; finish; }

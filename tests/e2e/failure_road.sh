@@ -20,6 +20,7 @@ set -u
 
 . "$(dirname "$0")/lib/harness.sh"
 begin_road
+quick_transitions
 DATA="$XDG_DATA_HOME/tavimo"
 ALERTS="$BUILD/system/alerts"
 
@@ -31,18 +32,14 @@ start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 wait_until '[ -f "$DATA/saved.sds" ] && [ ! -e "$PROG/saved.sds" ]' 300 &&
     pass "the saved game beside the program was moved to the data folder" ||
     fail "the saved game beside the program was not moved to the data folder"
-press F12 6         # the logo cut short; the main menu opens
-MARK=$(file_size "$AUDIO")
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0      # resume
-wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$MARK" 6 &&
+keys F12 Down Down Down Return   # the logo cut short; resume
+wait_heard "$AUDIO" "$ALERTS/notsavedgame.wav" "$HEAR_FROM" 20 &&
     pass "a saved game of random bytes is refused aloud" ||
     fail "\"This is not a saved game\" was not heard"
 cmp -s "$WORK/random.sds" "$DATA/saved.sds" && pass "the refused file is kept byte for byte" ||
     fail "the refused file was changed or removed"
-listen 3
+HEAR_FROM=$HEARD_END
+hear system/menu/main/item0.wav 30 || fail "the main menu did not come back after the refusal"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the refusal" || fail "the game ended on a bad saved game"
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu then quits (exit 0)" || fail "quitting after the refusal: exit $CODE"
@@ -56,22 +53,17 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     dd if=/dev/zero of="$XDG_DATA_HOME/filler" bs=4k 2>/dev/null
     AUDIO="$WORK/audio2.raw"
     start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-    press F12 6
-    press Return 3      # start: untimed, the grid size asked
-    press Return 2.5    # 9x9
-    press Return 0      # the first level
-    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "the game did not start"
-    listen 3.5
-    MARK=$(file_size "$AUDIO")
-    press F7 0
-    wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 6 &&
+    keys F12 Return Return Return   # start: untimed, 9x9, the first level
+    wait_in_play || fail "the game did not start"
+    keys F7
+    wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$HEAR_FROM" 6 &&
         pass "F7 on a full disk is told \"could not be saved\"" || fail "the failed save was not heard"
     [ -e "$DATA/saved.sds" ] && fail "a saved game was left on a full disk" ||
         pass "no broken saved game is left"
     ls -A "$DATA" | grep -q '^\.' && fail "a temporary file was left: $(ls -A "$DATA")"
     rm -f "$XDG_DATA_HOME/filler"
-    listen 2
-    press F7 0
+    wait_played         # the message takes the keys pressed while it plays
+    keys F7
     wait_until '[ -f "$DATA/saved.sds" ]' 300 && pass "with room again F7 saves the game" ||
         fail "F7 did not save once there was room"
     quit_from_main_menu
@@ -80,20 +72,16 @@ if mount -t tmpfs -o size=256k tavimo-full "$XDG_DATA_HOME" 2>/dev/null; then
     dd if=/dev/zero of="$XDG_DATA_HOME/filler" bs=4k 2>/dev/null
     AUDIO="$WORK/audio3.raw"
     start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-    press F12 6
-    for _ in 1 2 3 4; do press Down 1.2; done
-    press Return 2.5    # make a custom puzzle: the grid menu
-    press Return 7      # 9x9
-    press 5 0.5
-    MARK=$(file_size "$AUDIO")
-    press Escape 0      # the puzzle is stored: it cannot be
-    wait_heard "$AUDIO" "$ALERTS/notstored.wav" "$MARK" 6 &&
+    keys F12 Down Down Down Down Return Return 5 Home   # make a custom puzzle, 9x9, a 5 typed
+    hear sounds/coords.wav 60 || fail "the puzzle being made did not take its keys"
+    keys Escape         # the puzzle is stored: it cannot be
+    wait_heard "$AUDIO" "$ALERTS/notstored.wav" "$HEAR_FROM" 15 &&
         pass "a custom puzzle on a full disk is told \"could not be stored\"" || fail "the failed store was not heard"
-    heard "$AUDIO" "$ALERTS/tryagain.wav" "$MARK" "$((MARK + 6 * BYTES_PER_S))" &&
+    wait_heard "$AUDIO" "$ALERTS/tryagain.wav" "$HEAR_FROM" 20 &&
         pass "the player is asked to try again" || fail "\"Try to store it again?\" was not heard"
     rm -f "$XDG_DATA_HOME/filler"
-    listen 1
-    press Return 0      # yes
+    wait_played
+    keys Return         # yes
     wait_until 'ls "$DATA"/puzzles/*.usp >/dev/null 2>&1' 300 &&
         pass "yes with room again stores the puzzle kept in memory" || fail "the puzzle was lost"
     PUZZLE=$(ls "$DATA"/puzzles/*.usp 2>/dev/null | head -n1)
@@ -102,7 +90,8 @@ import sys
 data = open(sys.argv[1], 'rb').read()
 sys.exit(not (len(data) == 248 and data[2:8] == b'\x01\x00' b'0' b'\x01\x00' b'5'))
 PY
-    listen 12
+    HEAR_FROM=$(file_size "$AUDIO")
+    hear system/menu/main/item0.wav 60 || fail "the main menu did not come back after storing"
     quit_from_main_menu
     umount "$XDG_DATA_HOME" && MOUNTED=0
     trap cleanup EXIT

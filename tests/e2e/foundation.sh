@@ -28,22 +28,25 @@ python3 -c "import os, socket, sys; s = socket.socket(socket.AF_UNIX, socket.SOC
 touch "$WORK/run/tavimo-$(id -u).lock"
 
 # 1. The window, its caption and its size.
+# The picture shows only while the logo plays: its reader starts first, and looks as soon as
+# the window's id is written.
+SCREEN_WAIT=5 picture_ok "@$WORK/window.id" >"$WORK/picture" 2>&1 &
+PICTURE_READER=$!
+track_child "$PICTURE_READER"
 start_copy "$WORK/audio1.raw"
 FIRST=$GAME
-if ! wait_window; then
+wait_window && echo "$WINDOW" >"$WORK/window.id"
+if [ -z "$WINDOW" ]; then
     fail "no window captioned \"$CAPTION\" within 30 s"
     cat "$WORK/game.err"
     exit 1
 fi
 pass "window captioned \"$CAPTION\""
+wait "$PICTURE_READER"
+PICTURE=$(cat "$WORK/picture")
+[ -z "$PICTURE" ] && pass "window shows the title picture" || fail "title picture: $PICTURE"
 SIZE=$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$SIZE" = "525x240" ] && pass "window is 525x240" || fail "window is $SIZE, not 525x240"
-PICTURE=""
-for _ in $(seq 30); do
-    PICTURE=$(picture_ok "$WINDOW" 2>&1) && break
-    sleep 0.1
-done
-[ -z "$PICTURE" ] && pass "window shows the title picture" || fail "title picture: $PICTURE"
 
 # 2. Sound reaches the output (the logo plays at start-up).
 wait_sound "$WORK/audio1.raw" && pass "the audio output carries sound" || fail "the audio output stayed silent"
@@ -75,16 +78,9 @@ stop_child "$COVER"
 kill -0 "$FIRST" 2>/dev/null && pass "first copy still running" || fail "first copy ended"
 
 # 4. Keys reach the game: F12 cuts the logo short, Escape in the main menu quits with 0.
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-xdotool key F12
-CODE=timeout
-for _ in $(seq 30); do
-    check_message_boxes
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-    xdotool key Escape
-    wait_end 10 "$FIRST"
-    [ "$CODE" != timeout ] && break
-done
+GAME=$FIRST GAME_AUDIO="$WORK/audio1.raw"
+keys F12
+quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended the program with exit 0" ||
     fail "after Escape: exit $CODE"
 

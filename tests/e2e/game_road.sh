@@ -14,22 +14,18 @@ begin_road
 AUDIO="$WORK/audio.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
 
-listen 1
-press F12 7          # cut the logo; the main menu speaks its name and fades its loop in
-press Return 4       # item 0: start a game (the untimed mode is named)
-press Return 3       # grid: 9x9
-press Return 10      # level: Easy; the menu fades out, the game's title and loop fade in
-press Down 1.5       # walk and type
-press Right 1.5
-press l 1.5
-press 5 2
-press End 7          # the column, scanned
-press Home 3         # coordinates
-press Escape 6       # game over, incomplete, the solution question
-press Return 4       # yes: the solved grid
-press Down 1.5       # walk a cell of the solution
-press Escape 10      # back: the game's loop fades out, the main menu opens again
-press Escape 0       # quit
+# With the transitions as a new player has them: the fades run, cut by the keys typed ahead.
+keys F12 Return Return Return   # cut the logo; start a game (untimed), 9x9, Easy
+wait_in_play || fail "the game did not start"
+keys Down Right l 5 End          # walk and type; the column scanned
+hear sounds/column.wav 30 || fail "End did not scan the column"
+keys Home                        # coordinates
+hear sounds/coords.wav 30 || fail "Home did not say the coordinates"
+keys Escape                      # game over, incomplete, the solution question
+hear sounds/sollution.wav 30 || fail "the solution was not offered"
+keys Return Down Escape          # yes: the solved grid, a cell of it walked, back
+hear system/menu/main/item0.wav 60 || fail "the main menu did not open again"
+keys Escape                      # quit
 
 wait_end 300
 [ "$CODE" = 0 ] && pass "the program ended with exit 0" || fail "the program ended with: $CODE"

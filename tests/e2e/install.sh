@@ -62,17 +62,11 @@ if ! start_game "$WORK/moved/bin/tavimo" "$WORK/audio.raw"; then
 fi
 pass "the installed program shows its window"
 wait_sound "$WORK/audio.raw" && pass "it sounds" || fail "the installed program stayed silent"
-press F12 5
-
 # A custom puzzle made now goes to the player's data folder, never into the installed one.
-press Up 1          # from the first item up to quit,
-press Up 1          # the options,
-press Up 1          # the keys,
-press Up 1          # the stereo demonstration,
-press Up 1.2        # making a custom puzzle
-press Return 3      # the grid size
-press Return 5      # 9x9: an empty grid
-press Escape 0      # done: the puzzle is saved and its name spelled
+# The logo cut short; from the first item up to quit, the options, the keys, the stereo
+# demonstration, making a custom puzzle; the grid size; 9x9: an empty grid; done: the puzzle
+# is saved and its name spelled.
+keys F12 Up Up Up Up Up Return Return Escape
 for _ in $(seq 300); do
     ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
     sleep 0.1
@@ -84,7 +78,7 @@ else
     fail "no 248-byte puzzle in $XDG_DATA_HOME/tavimo/puzzles"
 fi
 [ -e "$WORK/moved/lib/tavimo/puzzles" ] && fail "the game wrote into its installed folder"
-listen 8            # the name spelled, the main menu opening again
+hear system/menu/main/item0.wav 60 || fail "the main menu did not open again"
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

@@ -53,11 +53,11 @@ fi
     pass "the first words after the name: \"$MAIN_FR\", language fr" ||
     fail "the first words: $(texts_with_language 1 | head -n3 | paste -sd/ -)"
 MARK=$(count_texts)
-press Down 0
+keys Down
 wait_text "$MODE_FR" 300 "$MARK" || fail "Down: no \"$MODE_FR\""
-press Return 0
+keys Return
 wait_until "[ \$(count_texts) -ge $((MARK + 3)) ]" 300
-press Escape 0
+keys Escape
 wait_text "$MAIN_FR" 300 $((MARK + 2))
 if texts_with_language 1 | python3 -c '
 import sys
@@ -79,11 +79,11 @@ MODE_DE=$(translation de "Game mode")
 MARK=$(count_texts)
 LANG=fr_FR.UTF-8 start_game "$PROG/tavimo" "$WORK/audio2.raw" || { fail "no game window (de)"; finish; }
 wait_text "$MAIN_DE" 300 "$MARK" || fail "no German main menu: $(texts_with_language $((MARK + 1)) | paste -sd/ -)"
-press Down 0
+keys Down
 wait_text "$MODE_DE" 300 "$MARK" || fail "Down: no \"$MODE_DE\""
-press Return 0
+keys Return
 wait_until "[ \$(count_texts) -ge $((MARK + 6)) ]" 300
-press Escape 0
+keys Escape
 wait_text "$MAIN_DE" 300 $((MARK + 5))
 if texts_with_language $((MARK + 1)) | python3 -c '
 import sys
@@ -101,8 +101,8 @@ stop_game
 printf '[settings]\nPHS=120\nPADV=True\nPDIFL=2\nPMOD=1\nPTP=numbers/\n' >"$STORE"
 MARK=$(count_texts)
 LANG=en_US.UTF-8 start_game "$PROG/tavimo" "$WORK/audio3.raw" || { fail "no game window (old settings)"; finish; }
-wait_sound "$WORK/audio3.raw" && pass "an earlier version's settings load; the game speaks" || fail "silence with old settings"
-listen 3
+hear system/menu/main/item0.wav 60 && pass "an earlier version's settings load; the recorded main menu speaks" ||
+    fail "no recorded main menu with old settings"
 [ "$(count_texts)" = "$MARK" ] && pass "and the recordings speak: nothing reached the daemon" ||
     fail "an English player with no voice chosen got the system speech: $(texts_with_language $((MARK + 1)) | paste -sd/ -)"
 quit_game

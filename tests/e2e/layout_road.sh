@@ -8,19 +8,16 @@ set -u
 . "$(dirname "$0")/lib/harness.sh"
 begin_road setxkbmap
 use_private_folders
+quick_transitions
 
 for layout in de fr; do
     setxkbmap -display "$DISPLAY" "$layout" 2>>"$WORK/xkb.log" || { skip "no $layout layout for this X server"; }
     AUDIO="$WORK/$layout.raw"
     start_game "$PROG/tavimo" "$AUDIO" || { fail "$layout: no game window"; continue; }
-    press F12 6
-    press Return 3      # start: untimed, the grid size asked
-    press Return 2.5    # 9x9
-    press Return 0      # the first level
-    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || fail "$layout: the game did not start"
-    listen 3.5
+    keys F12 Return Return Return   # the logo cut short; start (untimed), 9x9, the first level
+    wait_in_play || fail "$layout: the game did not start"
     MARK=$(file_size "$AUDIO")
-    press ctrl+z 0
+    keys ctrl+z
     if wait_heard "$AUDIO" "$BUILD/sounds/noundo.wav" "$MARK" 5; then
         pass "$layout: Ctrl with the key labelled Z undoes (\"Nothing to undo\")"
     else

@@ -72,7 +72,7 @@ if ! start_game "$ROOT/usr/games/tavimo" "$WORK/audio.raw"; then
 fi
 pass "the packaged program shows its window"
 wait_sound "$WORK/audio.raw" && pass "its first sound plays" || fail "the packaged program stayed silent"
-press F12 4
+keys F12            # the logo cut short, if it still plays
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended it with exit 0" || fail "after Escape: exit $CODE"
 finish

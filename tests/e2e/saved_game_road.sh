@@ -11,6 +11,7 @@ set -u
 
 . "$(dirname "$0")/lib/harness.sh"
 begin_road
+quick_transitions
 STORE="$XDG_CONFIG_HOME/VOD070206/settings.ini"
 
 # Waits until player_file $1 exists ($2 = yes) or is gone ($2 = no), at most 30 s.
@@ -27,26 +28,18 @@ wait_for_file() {
 TYPED="A1G5B9C3"
 
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
-press F12 6         # the logo cut short; the main menu opens
-press Down 1.2      # game mode
-press Return 2.5    # the mode menu, at the untimed mode
-press Down 1.2      # timed
-press Return 2.5    # chosen; the main menu again
-press Return 3      # start: the timed mode is named, the grid size asked
-press Down 1.2      # 16x16
-press Return 2.5
-press Up 1.2        # from the first level round to the last, which gives the fewest symbols
-press Return 0
-# The game writes the settings as it sets up, after the menu's loop has faded out; then its
-# own loop fades in before it reads keys.
-wait_until '[ -f "$STORE" ]' 300 || fail "the timed game did not start"
-listen 3.5
+# The logo cut short; game mode: the mode menu at the untimed mode, timed chosen, the main
+# menu again; start (the timed mode is named, the grid size asked), 16x16; from the first
+# level round to the last, which gives the fewest symbols.
+keys F12 Down Return Down Return Return Down Return Up Return
+wait_in_play || fail "the timed game did not start"
+ENTRIES=()
 for ((i = 0; i < ${#TYPED}; i++)); do
     key=${TYPED:i:1}
-    press "${key,,}" 0.5
-    [ "$i" -lt $((${#TYPED} - 1)) ] && press Right 0.5
+    ENTRIES+=("${key,,}")
+    [ "$i" -lt $((${#TYPED} - 1)) ] && ENTRIES+=(Right)
 done
-press F7 0
+keys "${ENTRIES[@]}" F7
 if wait_for_file saved.sds yes; then
     SAVED=$(player_file saved.sds)
     cp "$SAVED" "$WORK/saved.copy"
@@ -108,35 +101,32 @@ elif [ -f "$WORK/saved.copy" ]; then
 fi
 
 # Back in the main menu (the saved sound, the game's loop faded out, the menu's loop faded
-# in, its name): item 3.
-listen 9
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0      # resume
-listen 4            # the game's loop fades in
+# in, its name): item 3, resume.
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
+keys Down Down Down Return
+wait_in_play || fail "the saved game did not resume"
 # Kept while the resumed game is played: a crash now would lose nothing.
 player_file saved.sds >/dev/null && pass "the saved game stays while it is played" ||
     fail "resuming removed the saved game"
 # An entry in that empty cell: "C".
+MOVES=()
 if [ -n "$RESUME_AT" ]; then
     read -r X Y <<<"$RESUME_AT"
-    for ((i = 0; i < X; i++)); do press Right 0.5; done
-    for ((i = 0; i < Y; i++)); do press Down 0.5; done
-    press c 0.8
+    for ((i = 0; i < X; i++)); do MOVES+=(Right); done
+    for ((i = 0; i < Y; i++)); do MOVES+=(Down); done
+    MOVES+=(c)
 fi
-press Escape 0      # game over, incomplete (the grid is logged), the solution question
+keys "${MOVES[@]}" Escape   # game over, incomplete (the grid is logged), the solution question
 wait_until 'player_file lostgame.log >/dev/null' 300 || fail "giving up the resumed game logged nothing"
-listen 2.5
+hear sounds/sollution.wav 30 || fail "the solution was not offered"
 BEFORE=$(stat -c %i "$STORE" 2>/dev/null)
-press Down 1.2      # no
-press Return 0
+keys Down Return    # no
 # The settings are written anew as the game ends; then its loop fades out and the main
 # menu's fades in.
 wait_until '[ "$(stat -c %i "$STORE" 2>/dev/null)" != "$BEFORE" ]' 300 || fail "the game did not end after \"no\""
 wait_for_file saved.sds no && pass "the saved game went when the resumed game ended" ||
     fail "the saved game is still there after the resumed game ended"
-listen 7.5
+hear system/menu/main/item0.wav 30 || fail "the main menu did not open again"
 quit_game
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

@@ -29,24 +29,16 @@ expect_grid() {
 cell_size() { echo "$SEEN" | sed -n 's/^cell=\([0-9]*\).*/\1/p'; }
 
 begin_road
+quick_transitions
 start_game "$PROG/tavimo" "$WORK/audio.raw" || { fail "no game window"; finish; }
-press F12 5         # the logo cut short; the main menu opens
-start_making() {
-    press Up 1      # from the first item up to quit,
-    press Up 1      # the options,
-    press Up 1      # the keys,
-    press Up 1      # the stereo demonstration,
-    press Up 1.2    # making a custom puzzle
-    press Return 2.5    # the grid size
-    press Return 4      # 9x9: an empty grid
-}
+keys F12            # the logo cut short; the main menu opens
+# From the first item up to quit, the options, the keys, the stereo demonstration, making a
+# custom puzzle; the grid size; 9x9: an empty grid.
+start_making() { keys Up Up Up Up Up Return Return; }
 start_making
 expect_grid "$NORMAL" 0,0 none && pass "the empty grid with the cursor top left ($SEEN)" \
     || fail "no empty grid with the cursor top left: $SEEN"
-press Right 0.8
-press Right 0.8
-press Down 0.8
-press 5 1.5
+keys Right Right Down 5
 expect_grid "$NORMAL" 2,1 2,1 && pass "cursor frame and the 5 at column 3, row 2 ($SEEN)" \
     || fail "after moving and typing 5: $SEEN"
 SMALL=$(cell_size)
@@ -58,26 +50,18 @@ expect_grid "$NORMAL" 2,1 2,1 && pass "the same at 900x700 ($SEEN)" || fail "aft
     || fail "cells of $SMALL pixels became $(cell_size)"
 
 # Done with the puzzle; high contrast from the options menu, then the grid again.
-press Escape 0      # the puzzle is saved and its name spelled; the main menu reopens
-for _ in $(seq 300); do
-    ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1 && break
-    sleep 0.1
-done
-listen 9
-press Up 1          # quit,
-press Up 1.2        # the options
-press Return 2.5    # the options menu: quick transitions first
-press Down 1.2      # high contrast
-press Return 2.5    # its choices, on the current one: off
-press Down 1.2      # on
-press Return 2      # chosen; the options menu again
-press Escape 3      # back in the main menu
-grep -qx 'PCONTRAST=1' "$XDG_CONFIG_HOME/VOD070206/settings.ini" && pass "high contrast stored" \
+keys Escape         # the puzzle is saved and its name spelled; the main menu reopens
+wait_until 'ls "$XDG_DATA_HOME"/tavimo/puzzles/*.usp >/dev/null 2>&1' 300 || fail "the puzzle was not saved"
+hear system/menu/main/item0.wav 60 || fail "the main menu did not open again"
+# Quit, the options: quick transitions first; high contrast: its choices, on the current
+# one (off); on, chosen (the options menu again); back in the main menu.
+keys Up Up Return Down Return Down Return Escape
+wait_until 'grep -qx "PCONTRAST=1" "$XDG_CONFIG_HOME/VOD070206/settings.ini"' 300 && pass "high contrast stored" \
     || fail "no PCONTRAST=1 in the settings"
 start_making
 expect_grid "$CONTRAST" 0,0 none && pass "yellow lines, cyan cursor on black ($SEEN)" \
     || fail "no high-contrast grid: $SEEN"
-press 7 1.5
+keys 7
 expect_grid "$CONTRAST" 0,0 0,0 && pass "an entry in white ($SEEN)" || fail "no white entry: $SEEN"
 
 check_message_boxes

@@ -10,14 +10,15 @@ set -u
 begin_road
 AUDIO="$WORK/audio.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window"; finish; }
-press F12 6         # the logo cut short; the main menu opens
-press Up 1          # from the first item up to the last, quit
-press Up 1          # options
-press Up 1          # the keys
-press Up 1.2        # the stereo demonstration
-START=$(file_size "$AUDIO")
-press Return 7      # the demonstration, then the main menu again
-press Escape 0      # quit
+# The logo cut short; from the first item up to the last (quit), options, the keys, the
+# stereo demonstration.
+keys F12 Up Up Up Up
+hear system/menu/main/item5.wav 30 || fail "the stereo demonstration was not reached"
+keys Return         # the demonstration, then the main menu again
+START=$HEAR_FROM
+HEAR_CHANNEL=1 hear system/menu/right.wav 30 || fail "the demonstration did not end on the right"
+wait_played
+keys Escape         # quit
 wait_end 300
 [ "$CODE" = 0 ] && pass "ended with exit 0" || fail "exit $CODE"
 

@@ -43,36 +43,36 @@ start_game "$PROG/tavimo" "$WORK/audio1.raw" || { fail "no game window"; finish;
 wait_text "Start a game" || fail "the main menu's first item never reached the daemon"
 [ "$(texts_from 1)" = "Tavimo/Main menu/Start a game" ] && pass "the opening came as texts in order" ||
     fail "the opening's texts: $(texts_from 1)"
-listen 1.5
+wait_spoken
 MARK=$(($(count_texts) + 1))
-press Down 0
+keys Down
 wait_text "Game mode" 300 $((MARK - 1))
-press Return 0
+keys Return
 wait_text "Untimed game" || fail "the mode menu's item never came"
 [ "$(texts_from "$MARK")" = "Game mode/Game mode/Untimed game" ] && pass "Down, Enter: the item, the menu's title, its item" ||
     fail "after Down, Enter: $(texts_from "$MARK")"
-press Escape 0
+keys Escape
 wait_last "Start a game"
-listen 1.5
+wait_spoken
 # V and H: one text each, the number with its label; F9 says the last one again.
 MARK=$(($(count_texts) + 1))
 VERSION=${CAPTION##* V}
-press v 0
+keys v
 wait_text "Version $VERSION" 300 $((MARK - 1)) && pass "V: one text, \"Version $VERSION\"" ||
     fail "after V: $(texts_from "$MARK")"
-press h 0
+keys h
 wait_text "High score: 0" 300 $((MARK - 1)) || fail "after H: $(texts_from "$MARK")"
-press F9 0
+keys F9
 wait_until "[ \"\$(texts_from $MARK)\" = \"Version $VERSION/High score: 0/High score: 0\" ]" 300 &&
     pass "H: one text with its label, and F9 said it again" || fail "after V, H, F9: $(texts_from "$MARK")"
-listen 1
+wait_spoken
 
 # 2. Down x3 at 3 a second, from the first item: each cuts the item before.
 MARK=$(($(count_texts) + 1))
 KEYS_AUDIO="$WORK/audio1.raw" type_keys 3 Down Down Down || echo "(the sender was off its pace)"
 OFFSET=$(boot_offset_ms)
 wait_text "Resume the saved game" 300 $((MARK - 1))
-listen 2
+wait_spoken
 speech_texts | tail -n +"$MARK" >"$WORK/three.txt"
 python3 - "$WORK/three.txt" "$WORK/keys.log" "$OFFSET" <<'PY' || FAILURES=$((FAILURES + 1))
 import sys
@@ -99,49 +99,50 @@ PY
 # 3. A failure's text: the saved game is not one. Enter on "Resume the saved game".
 head -c 300 /dev/urandom >"$DATA/saved.sds"
 MARK=$(($(count_texts) + 1))
-press Return 0
+keys Return
 wait_text "This is not a saved game." 400 && pass "the failure's text arrived" ||
     fail "no failure text; after Enter: $(texts_from "$MARK")"
 wait_last "Start a game" 400
-listen 1
+wait_spoken
 # A game's start: Start a game, nine by nine, Easy; the theme's title as the game opens.
 MARK=$(($(count_texts) + 1))
-press Return 0
+keys Return
 wait_text "Nine by nine"
-press Return 0
+keys Return
 wait_text "Easy"
-press Return 0
+keys Return
 wait_text "Numbers" 400 && pass "a game's start came as texts: $(texts_from "$MARK")" ||
     fail "the game did not start in words: $(texts_from "$MARK")"
-listen 2
-press F7 0   # saved; back to the main menu
+wait_spoken
+keys F7   # saved; back to the main menu
 wait_last "Start a game" 400
 
 # 4. The key describer: Up x3 from the first item, Enter, F5, Escape.
-listen 1
+wait_spoken
 MARK=$(($(count_texts) + 1))
-for _ in 1 2 3; do press Up 0.3; done
-press Return 0
+keys Up Up Up
+keys Return
 wait_text "Keys. Press a key to hear what it does. Escape leaves." || fail "the key describer did not open"
-press F5 0
+keys F5
 wait_text "F5: in play, the time left" && pass "the key describer says what F5 does" ||
     fail "the key describer said: $(texts_from "$MARK")"
-press Escape 0
+keys Escape
 wait_last "Start a game" &&
     pass "Escape left the key describer for the main menu" || fail "Escape did not leave the describer"
 
 # 4b. The daemon restarted while the options menu is open: back in the main menu, the words
 # go to the new daemon.
-listen 1
-press Up 0.3
-press Up 0
+wait_spoken
+keys Up
+wait_last "Quit"
+keys Up
 wait_last "Options"
-press Return 0
+keys Return
 wait_last "Quick transitions"
 stop_speech_daemon
 rm -f "$WORK/speechd/socket"
 SPEECH_SECONDS=0.8 start_speech_daemon   # a fresh log
-press Escape 0
+keys Escape
 wait_text "Main menu" && pass "after a restart during a submenu, the main menu speaks through the new daemon" ||
     fail "no words reached the restarted daemon: $(texts_from 1)"
 wait_last "Start a game"
@@ -163,16 +164,14 @@ python3 -c "import sys; sys.exit(0 if float('$RATE3') > float('$RATE0') else 1)"
 # 6. The daemon goes away in play (none may be started again: autospawn off): the next
 # word is the recorded one, the player is told, and the game goes on.
 wait_last "Start a game"
-listen 1
+wait_spoken
 stop_speech_daemon
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 printf 'DisableAutoSpawn\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-FROM=$(file_size "$WORK/audio2.raw")
-press Down 6
-LOST=$(find_sound "$WORK/audio2.raw" "$BUILD/system/alerts/nospeech.wav" "$FROM" $((FROM + 6 * BYTES_PER_S)) 0 | cut -d' ' -f2)
-python3 -c "import sys; sys.exit(0 if float('$LOST') >= 0.5 else 1)" &&
-    pass "the daemon gone in play: the player was told, recorded (match $LOST)" ||
-    fail "the daemon gone in play: \"not available\" was not heard (match $LOST)"
+keys Down
+wait_heard "$WORK/audio2.raw" "$BUILD/system/alerts/nospeech.wav" "$HEAR_FROM" 6 &&
+    pass "the daemon gone in play: the player was told, recorded" ||
+    fail "the daemon gone in play: \"not available\" was not heard"
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "the game went on without its daemon and quit with exit 0" || fail "after the daemon went: exit $CODE"
 stop_game
@@ -182,12 +181,10 @@ AUDIO="$WORK/audio3.raw"
 start_game "$PROG/tavimo" "$AUDIO" || { fail "no game window without a daemon"; finish; }
 T0=$(date +%s.%N)
 wait_sound "$AUDIO" && pass "without a daemon the game speaks (recorded)" || fail "silence without a daemon"
-listen 6
 # Told first, before the opening: within the first 8 s of sound.
-NOSPEECH=$(find_sound "$AUDIO" "$BUILD/system/alerts/nospeech.wav" 0 $((8 * BYTES_PER_S)) 0 | cut -d' ' -f2)
-python3 -c "import sys; sys.exit(0 if float('$NOSPEECH') >= 0.5 else 1)" &&
-    pass "the player heard that the system speech is not available (match $NOSPEECH)" ||
-    fail "\"The system speech is not available\" was not heard (match $NOSPEECH)"
+wait_heard "$AUDIO" "$BUILD/system/alerts/nospeech.wav" 0 8 &&
+    pass "the player heard that the system speech is not available" ||
+    fail "\"The system speech is not available\" was not heard"
 grep -q "system speech is not available" "$WORK/game.err" && pass "and stderr says why" ||
     fail "stderr does not say the system speech is missing"
 quit_from_main_menu

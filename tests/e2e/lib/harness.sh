@@ -8,15 +8,23 @@
 #     . "$(dirname "$0")/lib/harness.sh"
 #     begin_road [more tools]
 # It sets WORK, PROG, FAILURES and, once the display is up, DISPLAY.
+# Roads never wait a fixed time after a key: they type keys ahead as a player does (keys)
+# and wait for what they expect, each with a time-out: a recording heard (hear, wait_heard),
+# a file written or a text logged (wait_until), the program gone (wait_end).
 
 ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
-BIN=${BIN:-${TAVIMO_BIN:-$ROOT/build/tavimo}}
-BUILD=${BUILD:-${TAVIMO_BUILD:-$(dirname "$BIN")}}
+# What ctest names comes first: `make test BUILD=x` leaves BUILD in the environment.
+BIN=${TAVIMO_BIN:-${BIN:-$ROOT/build/tavimo}}
+BUILD=${TAVIMO_BUILD:-${BUILD:-$(dirname "$BIN")}}
 
 # The main window's caption, as the program's build wrote it (with its version).
 CAPTION=$(head -n1 "$(dirname "$BIN")/generated/caption.txt" 2>/dev/null)
 [ -n "$CAPTION" ] || { echo "FAIL: no caption at $(dirname "$BIN")/generated/caption.txt (configure the build)"; exit 1; }
 CAPTION_RE="^$(printf '%s' "$CAPTION" | sed 's/[][\.*^$]/\\&/g')\$"
+
+# The sound searches need numpy (python3-numpy), which a python3 of its own may lack.
+SOUND_PY=python3
+python3 -c 'import numpy' 2>/dev/null || SOUND_PY=/usr/bin/python3
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tavimo-e2e-XXXXXX")
 
@@ -291,16 +299,26 @@ listen() {
     done
 }
 
-# Key $1 held for a fifth of a second (or PRESS_HOLD seconds), then $2 seconds of the
-# game's sound. Held rather than tapped: a key that cuts an announcement short is still
-# down when the loop that waits polls.
-press() {
+# Keys $@ as a player's keyboard sends them: each down, held PRESS_HOLD seconds (default
+# 0.04), then up, 30 ms before the next; the game keeps every key, so they may be typed
+# ahead of what it says. No wait after the last: HEAR_FROM is where the game's sound stood as the
+# first went down, for `hear` to listen from.
+keys() {
     check_message_boxes
-    kill -0 "$GAME" 2>/dev/null || return
+    kill -0 "$GAME" 2>/dev/null || return 1
+    HEAR_FROM=$(file_size "${GAME_AUDIO:-}")
     xdotool windowfocus --sync "$WINDOW" 2>/dev/null
-    xdotool keydown "$1"
-    sleep "${PRESS_HOLD:-0.2}"
-    xdotool keyup "$1"
+    local args=() key
+    for key in "$@"; do
+        args+=(keydown "$key" sleep "${PRESS_HOLD:-0.04}" keyup "$key" sleep 0.03)
+    done
+    xdotool "${args[@]}"
+}
+
+# The benchmarks' press: key $1, then $2 seconds of the game's sound (roads wait for what
+# they expect instead: keys, then hear or wait_until).
+press() {
+    keys "$1" || return
     listen "$2"
 }
 
@@ -351,11 +369,78 @@ heard() {
     [ "$at" -ge 0 ] && python3 -c "import sys; sys.exit(float(sys.argv[1]) < 0.5)" "$score"
 }
 
-# True when recording $2 is heard in $1 within $4 seconds after byte $3 (waits for them).
+# True when recording $2 is heard in $1 within $4 seconds of the game's sound after byte $3
+# (in the left channel, or the right with HEAR_CHANNEL=1); returns as soon as it is. HEARD_END is then the byte where its start ends, HEARD_DONE
+# where the whole of it ends.
 wait_heard() {
-    local end=$(($3 + $4 * BYTES_PER_S))
-    wait_until "[ \$(file_size '$1') -ge $end ]" $(($4 * 10 + 100))
-    heard "$1" "$2" "$3" "$end"
+    local out
+    out=$($SOUND_PY - "$1" "$2" "$3" "$4" "${GAME:-0}" "$BYTES_PER_S" <<'PY'
+import os, sys, time, wave
+import numpy as np
+path, recording, start, seconds, game, rate = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+channel = int(os.environ.get('HEAR_CHANNEL', '0'))
+with wave.open(recording) as w:
+    if w.getsampwidth() != 2 or w.getnchannels() != 1:
+        sys.exit("wait_heard: %s is not 16-bit mono" % recording)
+    tmpl = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2')[:22050 // 4].astype(np.float64)
+n = len(tmpl)
+tn = np.sqrt(np.dot(tmpl, tmpl)) or 1.0
+start -= start % 4
+end = start + int(seconds * rate) // 4 * 4
+size = lambda: os.stat(path).st_size if os.path.exists(path) else 0
+def alive():
+    try:
+        return game == 0 or open('/proc/%d/stat' % game).read().rsplit(') ', 1)[1][0] != 'Z'
+    except (OSError, IndexError):
+        return False
+def best(at, stop):
+    # Normalised correlation of the template at each frame of the left channel in [at, stop).
+    with open(path, 'rb') as f:
+        f.seek(at)
+        raw = f.read(stop - at)
+    s = np.frombuffer(raw[:len(raw) // 4 * 4], dtype='<i2')[channel::2].astype(np.float64)
+    if len(s) < n: return -1, 0.0
+    m = 1 << int(np.ceil(np.log2(len(s) + n)))
+    c = np.fft.irfft(np.fft.rfft(s, m) * np.conj(np.fft.rfft(tmpl, m)), m)[:len(s) - n + 1]
+    sq = np.concatenate(([0.0], np.cumsum(s * s)))
+    energy = sq[n:] - sq[:-n]
+    score = np.where(energy > 1e3 * n, c / (tn * np.sqrt(np.maximum(energy, 1e-9))), 0.0)
+    i = int(np.argmax(score))
+    return at + i * 4, float(score[i])
+checked = start  # frames before it have been searched as a template's start
+give_up = time.monotonic() + 3 * seconds + 20
+while True:
+    now = min(size() // 4 * 4, end)
+    running = alive()
+    if now - checked >= n * 4:
+        at, score = best(checked, now)
+        if score >= 0.5:
+            with wave.open(recording) as w:
+                whole = w.getnframes() * 4 * rate // (w.getframerate() * 4)
+            print(at, at + n * 4, at + whole // 4 * 4); sys.exit(0)
+        checked = now - n * 4 + 4
+    if now >= end or not running or time.monotonic() > give_up:
+        sys.exit(1)
+    time.sleep(0.1)
+PY
+    ) || return 1
+    read -r _ HEARD_END HEARD_DONE <<<"$out"
+}
+
+# Waits until the recording last heard has played to its end (a message takes the keys
+# pressed while it plays).
+wait_played() {
+    wait_until '[ "$(file_size "$GAME_AUDIO")" -ge "${HEARD_DONE:-0}" ]' 300
+}
+
+# Waits until recording $1 (a path under BUILD, or absolute) is heard in the game's sound
+# after HEAR_FROM, within $2 seconds of it (default 15); HEAR_FROM moves past its start, so that
+# hearing the next waits for what follows.
+hear() {
+    local recording=$1
+    [ "${recording#/}" != "$recording" ] || recording="$BUILD/$1"
+    wait_heard "${GAME_AUDIO:-}" "$recording" "${HEAR_FROM:-0}" "${2:-15}" || return 1
+    HEAR_FROM=$HEARD_END
 }
 
 # Waits until the command $1 succeeds while the game runs, at most $2 tenths of a second.
@@ -392,38 +477,62 @@ wait_sound() {
     return 1
 }
 
-# Escape pressed in the main menu until the game ends (a press may fall into a sound that
-# ignores it); its exit code in CODE, or CODE=timeout.
+# Escape pressed in the main menu until the game ends (a press may fall into a message,
+# which takes it); its exit code in CODE, or CODE=timeout.
 quit_from_main_menu() {
     for _ in $(seq 20); do
-        press Escape 0.5
-        wait_end 10
+        keys Escape
+        wait_end 20
         [ "$CODE" != timeout ] && break
     done
 }
 
-# Escape in the main menu quits; pressed again while the game runs on, as a key that comes
-# while the menu's loop still fades in is not seen.
+# Escape in the main menu quits; pressed again while the game runs on.
 quit_game() {
     for _ in 1 2 3; do
-        press Escape 0
+        keys Escape
         wait_end 40
         [ "$CODE" != timeout ] && return
     done
 }
 
+# The settings store with the quick transitions on (no pause, short fades), made before the
+# first start; roads that do not test the fades themselves start with it.
+quick_transitions() {
+    local store="$XDG_CONFIG_HOME/VOD070206/settings.ini"
+    mkdir -p "$(dirname "$store")"
+    if grep -q '^PQUICK=' "$store" 2>/dev/null; then
+        sed -i 's/^PQUICK=.*/PQUICK=1/' "$store"
+    elif [ -f "$store" ]; then
+        sed -i '/^\[settings\]/a PQUICK=1' "$store"
+    else
+        printf '[settings]\nPQUICK=1\n' >"$store"
+    fi
+}
+
+# From the start (the logo playing) to the main menu, its first item said.
+to_main_menu() {
+    keys F12
+    hear system/menu/main/item0.wav 30
+}
+
+# Waits until a game is in play: the settings are written as it starts, and Home then says
+# the coordinates (every key typed before it was taken).
+wait_in_play() {
+    wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || return 1
+    keys Home
+    hear sounds/coords.wav 30
+}
+
 # From the first start of program $1 (its sound to $2) to an untimed 9x9 game of the first
 # level with a 4 typed into the first empty cell of the top row (the keys walk right until a
-# cell takes it). False when there is no window or the game does not start.
+# cell takes it), every key taken. False when there is no window or the game does not start.
 start_game_with_an_entry() {
     start_game "$1" "$2" || return 1
-    press F12 6         # the logo cut short; the main menu opens
-    press Return 3      # start: untimed, the grid size asked
-    press Return 2.5    # 9x9
-    press Return 0      # the first level
+    keys F12 Return Return Return   # the logo cut short; start (untimed), 9x9, the first level
     wait_until '[ -f "$XDG_CONFIG_HOME/VOD070206/settings.ini" ]' 300 || return 1
-    listen 3.5
-    for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
+    keys 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right Home
+    hear sounds/coords.wav 60
 }
 
 # After the game in play was kept at an end it did not choose: the saved game is there and
@@ -453,15 +562,13 @@ resume_kept_game() {
     start_game "$1" "$2" || { fail "no game window to resume in"; return; }
     wait_heard "$2" "$BUILD/system/alerts/keptonclose.wav" 0 12 &&
         pass "the next start says the game was kept" || fail "the kept game was not told at the next start"
-    listen 1
-    press Down 1.2
-    press Down 1.2
-    press Down 1.2
-    press Return 0
-    listen 4
+    HEAR_FROM=$HEARD_END
+    hear system/menu/main/item0.wav 30
+    keys Down Down Down Return Home   # Resume, then the coordinates once in play
+    hear sounds/coords.wav 30
     [ "$(grep -c "is not a saved game" "$WORK/game.err" 2>/dev/null)" = "$refusals" ] || fail "the kept game was refused"
     kill -0 "$GAME" 2>/dev/null && pass "the kept game resumes" || fail "the program ended on Resume"
-    press F7 0
+    keys F7
     if wait_until '[ "$data/saved.sds" -nt "$WORK/kept.txt" ]' 300; then
         saved_game_grid "$data/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 && cmp -s "$WORK/kept.txt" "$WORK/resumed.txt" &&
             pass "the resumed game holds the entries made before the end" ||
@@ -618,47 +725,30 @@ PY
 # normalised correlation (1 is the recording alone, at full volume). Other sounds playing at
 # the same time lower the figure but do not move the match.
 find_sound() {
-    python3 - "$@" <<'PY'
-import array, math, operator, sys, wave
+    $SOUND_PY - "$@" <<'PY'
+import sys, wave
+import numpy as np
 path, recording, start, end, channel = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 with wave.open(recording) as w:
     if w.getsampwidth() != 2 or w.getnchannels() != 1:
         sys.exit("find_sound: %s is not 16-bit mono" % recording)
-    tmpl = array.array('h', w.readframes(w.getnframes()))
+    tmpl = np.frombuffer(w.readframes(w.getnframes()), dtype='<i2')[:22050 // 4].astype(np.float64)
 start -= start % 4
 with open(path, 'rb') as f:
     f.seek(start)
     raw = f.read(max(0, end - start))
-both = array.array('h', raw[:len(raw) // 4 * 4])
-sound = both[channel::2]
-tmpl = tmpl[:22050 // 4]  # its first quarter second says where it is
-n = len(tmpl)
+sound = np.frombuffer(raw[:len(raw) // 4 * 4], dtype='<i2')[channel::2].astype(np.float64)
+n = len(tmpl)  # its first quarter second says where it is
 if len(sound) < n or n == 0:
     print("-1 0"); sys.exit()
-def ncc(a, b):
-    dot = sum(x * y for x, y in zip(a, b))
-    na, nb = math.sqrt(sum(x * x for x in a)), math.sqrt(sum(y * y for y in b))
-    return dot / (na * nb) if na and nb else 0.0
-def decimate(s, k):
-    return [float(sum(s[i:i + k])) for i in range(0, len(s) - k + 1, k)]
-# Coarse search at a quarter of the rate, then the exact frame around the best.
-k = 4
-ct, cs = decimate(tmpl, k), decimate(sound, k)
-m = len(ct)
-tn = math.sqrt(sum(x * x for x in ct)) or 1.0
-sq = [0.0]
-for v in cs: sq.append(sq[-1] + v * v)
-best, at = -2.0, 0
-for lag in range(len(cs) - m + 1):
-    energy = sq[lag + m] - sq[lag]
-    if energy <= 0: continue
-    c = sum(map(operator.mul, ct, cs[lag:lag + m])) / (tn * math.sqrt(energy))
-    if c > best: best, at = c, lag
-fine, frame = -2.0, at * k
-for f in range(max(0, at * k - 2 * k), min(len(sound) - n, at * k + 2 * k) + 1):
-    c = ncc(tmpl, sound[f:f + n])
-    if c > fine: fine, frame = c, f
-print("%d %.3f" % (start + frame * 4, fine))
+m = 1 << int(np.ceil(np.log2(len(sound) + n)))
+c = np.fft.irfft(np.fft.rfft(sound, m) * np.conj(np.fft.rfft(tmpl, m)), m)[:len(sound) - n + 1]
+sq = np.concatenate(([0.0], np.cumsum(sound * sound)))
+energy = sq[n:] - sq[:-n]
+tn = np.sqrt(np.dot(tmpl, tmpl)) or 1.0
+score = np.where(energy > 0, c / (tn * np.sqrt(np.maximum(energy, 1e-9))), -2.0)
+i = int(np.argmax(score))
+print("%d %.3f" % (start + i * 4, score[i]))
 PY
 }
 
@@ -712,6 +802,9 @@ CONF
 }
 
 stop_speech_daemon() { stop_child "$SPEECHD" 30; }
+
+# Waits until the daemon has said its last text to the end (or it was cut).
+wait_spoken() { wait_until '[ -s "$SPEECH_LOG" ] && tail -n1 "$SPEECH_LOG" | grep -q "^end|"' "${1:-300}"; }
 
 # Milliseconds to add to a time.monotonic() figure (type_keys) to get the module's clock
 # (the wall clock, in ns steps).

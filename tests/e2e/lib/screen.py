@@ -3,14 +3,19 @@ drawn grid.
 
 screen.py expect WINDOW X,Y=R,G,B...
     exit 0 when every point has its colour (within 8 a channel); otherwise prints the
-    points that differ and exits 1.
+    points that differ and exits 1. With SCREEN_WAIT=S in the environment, reads again
+    until they have, for at most S seconds (one process: a loaded machine still reads soon).
+    WINDOW may be @FILE: the id is read from FILE once it is there, so that the reader can
+    be started before the window shows.
 screen.py grid WINDOW SIDE LINES CURSOR ENTRY BACKGROUND
     colours as r,g,b. Prints "cell=N cursor=X,Y entries=X,Y;... background=ok|bad"; exit 1
     when no grid is found. The grid is the box of the line colour; the cursor the box of
     its colour; an entry a cell holding enough pixels of the entry colour.
 """
 import ctypes
+import os
 import sys
+import time
 
 x = ctypes.cdll.LoadLibrary('libX11.so.6')
 x.XOpenDisplay.restype = ctypes.c_void_p
@@ -55,7 +60,35 @@ def near(a, b, tolerance=12):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
+def window_id(text):
+    if not text.startswith('@'):
+        return int(text, 0)
+    give_up = time.monotonic() + 60
+    while time.monotonic() < give_up:
+        try:
+            with open(text[1:]) as f:
+                got = f.read().strip()
+            if got:
+                return int(got, 0)
+        except OSError:
+            pass
+        time.sleep(0.01)
+    sys.exit(f'no window id in {text[1:]}')
+
+
 def expect(window, points):
+    window = window_id(window)
+    give_up = time.monotonic() + float(os.environ.get('SCREEN_WAIT', '0'))
+    while True:
+        bad = differences(window, points)
+        if not bad or time.monotonic() > give_up:
+            break
+        time.sleep(0.02)
+    if bad:
+        sys.exit('; '.join(bad))
+
+
+def differences(window, points):
     width, height, pixel = window_pixels(window)
     bad = []
     for point in points:
@@ -65,8 +98,7 @@ def expect(window, points):
         got = pixel(px, py) if px < width and py < height else None
         if got is None or not near(got, want, 8):
             bad.append(f'({px},{py}) is {got}, not {want}')
-    if bad:
-        sys.exit('; '.join(bad))
+    return bad
 
 
 def box_of(width, height, pixel, colour, step=1):
@@ -121,6 +153,6 @@ if __name__ == '__main__':
     if sys.argv[1] == 'grid':
         grid(int(sys.argv[2], 0), int(sys.argv[3]), *(colour(c) for c in sys.argv[4:8]))
     elif sys.argv[1] == 'expect':
-        expect(int(sys.argv[2], 0), sys.argv[3:])
+        expect(sys.argv[2], sys.argv[3:])
     else:
         sys.exit(__doc__)

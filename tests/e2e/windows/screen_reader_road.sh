@@ -49,21 +49,21 @@ wait_until 'grep -q "^say Tavimo" "$SPOKEN" 2>/dev/null' 300 &&
     fail "nothing reached the screen reader: $(cat "$SPOKEN" 2>/dev/null)"
 wait_until 'grep -q "^say Start a game" "$SPOKEN"' 200 && pass "the main menu's first item is said by it" ||
     fail "the main menu's first item did not reach the screen reader"
-press Down 0
+keys Down
 wait_until 'grep -q "^say Game mode" "$SPOKEN"' 100 && pass "Down is answered in the screen reader's voice" ||
     fail "Down was not answered through the screen reader: $(tail -n3 "$SPOKEN")"
 grep -q "^cancel" "$SPOKEN" && pass "the key cut the screen reader's words first" || fail "no key cut the screen reader"
 # Options, Voice: its third value, chosen as it stands, stores the choice.
-for _ in 1 2 3 4 5 6; do press Down 0; done
+keys Down Down Down Down Down Down
 wait_until 'grep -q "^say Options" "$SPOKEN"' 100
-press Return 0
+keys Return
 wait_until 'grep -q "^say Quick transitions" "$SPOKEN"' 100
-for _ in 1 2 3 4; do press Down 0; done
+keys Down Down Down Down
 wait_until 'grep -q "^say Voice" "$SPOKEN"' 100 || fail "the option Voice was not reached: $(tail -n3 "$SPOKEN")"
-press Return 0
+keys Return
 wait_until 'grep -q "^say Screen reader" "$SPOKEN"' 100 && pass "the option Voice opens on \"Screen reader\"" ||
     fail "the option Voice does not open on Screen reader: $(tail -n3 "$SPOKEN")"
-press Return 0
+keys Return
 wait_until '[ -f "$STORE" ]' 100 && grep -q "^PVOICE=2"$'\r'"\$" "$STORE" &&
     pass "the voice \"Screen reader\" is stored (PVOICE=2)" || fail "PVOICE=2 not stored: $(cat "$STORE" 2>/dev/null)"
 [ -s "$STORE" ] && ! grep -q $'[^\r]$' "$STORE" && pass "settings.ini ends every line with CRLF" ||

@@ -137,25 +137,24 @@ AUDIO="$WORK/audio.raw"
 spawn_windows_game "$APP/tavimo.exe" "$AUDIO"
 wait_window 600 && pass "the window opened under wine" || { fail "no game window under wine"; finish; }
 wait_heard "$AUDIO" "$MENU/logo.wav" 0 15 && pass "the opening is heard" || fail "the opening was not heard"
-press F12 6         # the logo cut short; the main menu opens
+keys F12            # the logo cut short; the main menu opens
+hear system/menu/main/item0.wav 30
 MARK=$(file_size "$AUDIO")
-press Down 0
+keys Down
 wait_heard "$AUDIO" "$MENU/main/item1.wav" "$MARK" 4 && pass "a key reaches the game: Down names \"Game mode\"" ||
     fail "Down in the main menu was not answered"
-press Up 1.2        # back to the first item
-press Return 3      # start: untimed, the grid size asked
-press Return 2.5    # 9x9
-press Return 0      # the first level
+keys Up Return Return Return   # back to the first item; start: untimed, 9x9, the first level
 wait_until '[ -f "$STORE" ]' 300 && pass "a game started (settings in %APPDATA%\\VOD070206)" ||
     fail "the game did not start, or its settings are not in %APPDATA%\\VOD070206"
-listen 3.5
-# A 4 in the first empty cell of the top row: walk right until a cell takes it.
-for _ in 1 2 3 4 5 6 7 8 9; do press 4 0.3; press Right 0.3; done
+# A 4 in the first empty cell of the top row: walk right until a cell takes it; Home says
+# the coordinates once every key was taken.
+keys 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right 4 Right Home
+hear sounds/coords.wav 60 || fail "the game did not take the keys typed"
 
 # --- a write that fails: a folder stands where the saved game goes
 mkdir -p "$DATA/saved.sds"
 MARK=$(file_size "$AUDIO")
-press F7 0
+keys F7
 wait_heard "$AUDIO" "$ALERTS/notsaved.wav" "$MARK" 8 && pass "F7 that cannot write is told \"could not be saved\"" ||
     fail "the failed save was not heard"
 kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the failed save" || fail "the program ended on a failed save"
@@ -164,16 +163,15 @@ kill -0 "$GAME" 2>/dev/null && pass "the game goes on after the failed save" || 
 LEFT=$(ls -A "$DATA" | grep -E '^\.|\.tmp$')
 [ -z "$LEFT" ] && pass "the failed save left no temporary" || fail "the failed save left $LEFT"
 rmdir "$DATA/saved.sds"
-listen 2
+wait_played         # the message takes the keys pressed while it plays
 
 # --- F7 saves into %APPDATA%\tavimo, nothing beside the program
-press F7 0
+keys F7
 if wait_until '[ -f "$DATA/saved.sds" ]' 300; then
     pass "F7 saved into %APPDATA%\\tavimo"
 else
     fail "F7 wrote no saved game into %APPDATA%\\tavimo"
 fi
-listen 1
 saved_game_grid "$DATA/saved.sds" "$WORK/saved.txt" >"$WORK/saved.err" 2>&1 || fail "the saved game: $(cat "$WORK/saved.err")"
 # The 4 typed is in the player's grid of the top row, in a cell that was empty.
 python3 - "$WORK/saved.txt" <<'PY' && pass "the saved game holds the 4 typed" || fail "the saved game lacks the 4 typed"
@@ -187,17 +185,14 @@ LEFT=$(cd "$APP" && find . -newer "$APP/tavimo.exe" \( -name '*.sds' -o -name '*
 [ -z "$LEFT" ] && pass "nothing was written beside the program" || fail "the game wrote beside the program: $LEFT"
 
 # --- Resume brings the grid back (the saved sound, the main menu again first)
-listen 9
-press Down 1.2
-press Down 1.2
-press Down 1.2
-press Return 0      # resume
-listen 4
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
+keys Down Down Down Return Home   # resume; the coordinates once in play
+hear sounds/coords.wav 30 || fail "the saved game did not resume"
 kill -0 "$GAME" 2>/dev/null && pass "the saved game resumes" || fail "the program ended on Resume"
 # Saved again from the resumed game: a new file (the whole-file write replaces it) with
 # the same givens and entries.
 BEFORE=$(stat -c %i "$DATA/saved.sds" 2>/dev/null)
-press F7 0
+keys F7
 if wait_until '[ "$(stat -c %i "$DATA/saved.sds" 2>/dev/null)" != "$BEFORE" ]' 300; then
     saved_game_grid "$DATA/saved.sds" "$WORK/resumed.txt" >/dev/null 2>&1 &&
         cmp -s <(tail -n +2 "$WORK/saved.txt") <(tail -n +2 "$WORK/resumed.txt") &&
@@ -207,7 +202,7 @@ else
 fi
 
 # --- Escape in the main menu quits
-listen 9
+hear system/menu/main/item0.wav 30 || fail "F7 did not lead back to the main menu"
 quit_from_main_menu
 [ "$CODE" = 0 ] && pass "Escape in the main menu ended tavimo.exe with exit 0" || fail "after Escape: exit $CODE"
 [ "$(peak "$AUDIO")" -gt 300 ] && pass "the captured audio is not silent" || fail "the captured audio is silent"
