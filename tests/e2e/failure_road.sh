@@ -19,7 +19,7 @@
 set -u
 
 . "$(dirname "$0")/lib/harness.sh"
-begin_road
+begin_road speech-dispatcher
 quick_transitions
 DATA="$XDG_DATA_HOME/tavimo"
 ALERTS="$BUILD/system/alerts"
@@ -107,15 +107,10 @@ wait_end 300
 check_kept_game
 resume_kept_game "$PROG/tavimo" "$WORK/audio5.raw"
 
-# --- 4. no sound device
-mkdir -p "$WORK/bin"
-cat >"$WORK/bin/spd-say" <<EOF
-#!/bin/sh
-echo "\$@" >>"$WORK/spoken.txt"
-EOF
-chmod +x "$WORK/bin/spd-say"
+# --- 4. no sound device: the words go to the player's own speech service, a private daemon
+start_speech_daemon
 START=$(date +%s%N)
-PATH="$WORK/bin:$PATH" SDL_AUDIODRIVER=no-such-driver "$PROG/tavimo" >"$WORK/nosound.out" 2>"$WORK/nosound.err" &
+SDL_AUDIODRIVER=no-such-driver "$PROG/tavimo" >"$WORK/nosound.out" 2>"$WORK/nosound.err" &
 GAME=$!
 track_child "$GAME"
 wait_end 120
@@ -123,8 +118,9 @@ ELAPSED=$((($(date +%s%N) - START) / 1000000))
 [ "$CODE" != timeout ] && [ "$CODE" != 0 ] && [ "$ELAPSED" -le 10000 ] &&
     pass "without a sound device the program ends by itself with exit $CODE after $ELAPSED ms" ||
     fail "without a sound device: exit $CODE after $ELAPSED ms"
-grep -qi "sound" "$WORK/spoken.txt" 2>/dev/null && pass "the system's speech service was asked to say it" ||
-    fail "the system's speech service was not asked"
+grep -qi "^said|.*sound" "$SPEECH_LOG" && pass "the system's speech service was asked to say it: $(grep -m1 '^said|' "$SPEECH_LOG" | cut -d'|' -f2)" ||
+    fail "the system's speech service was not asked: $(cat "$SPEECH_LOG")"
+stop_speech_daemon
 grep -qi "sound" "$WORK/nosound.err" && pass "stderr says it" || fail "stderr is silent about the sound device"
 
 check_message_boxes

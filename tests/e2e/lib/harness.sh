@@ -230,6 +230,7 @@ spawn_game() {
     SDL_DISKAUDIOFILE="$2" "$1" >>"$WORK/game.out" 2>>"$WORK/game.err" &
     GAME=$!
     GAME_AUDIO=$2
+    HEAR_FROM=0   # a new game's sound: heard from its start
     track_child "$GAME"
 }
 
@@ -859,5 +860,6 @@ spawn_windows_game() {
         wine "$1" >>"$WORK/game.out" 2>>"$WORK/game.err" &
     GAME=$!
     GAME_AUDIO=$2
+    HEAR_FROM=0   # a new game's sound: heard from its start
     track_child "$GAME"
 }
