@@ -194,6 +194,9 @@ TEST_F(SettingsTest, SpeechSpeedIsReadInRangeAndWrittenAloneAtOnce) {
     EXPECT_EQ(common::CurrentTheme, "drums/");
 }
 
+// The system's language is read from the environment on POSIX systems (Windows asks for the
+// user's interface language, which a test cannot set).
+#ifndef _WIN32
 // The language: a catalog's code, kept by the options; an older store, a code with no
 // catalog, or none at all read as the system's language. A player whose language is not
 // English and who chose no voice yet gets the system speech.
@@ -251,6 +254,7 @@ TEST_F(SettingsTest, TheLanguageIsKeptReadOnlyForACatalogAndChoosesTheFirstVoice
     common::SystemVoice = common::SystemVoiceByDefault = false;
     common::ChosenLanguage.clear();
 }
+#endif
 
 TEST_F(SettingsTest, EachValueIsReadOnlyInItsWrittenForm) {
     const StoredValue cases[] = {
