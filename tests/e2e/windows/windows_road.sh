@@ -28,7 +28,7 @@ unzip -q "$ZIP" -d "$APP" || { echo "FAIL: unzip failed"; exit 1; }
 COUNT=$(find "$APP" -type f | wc -l)
 [ "$COUNT" -le 40 ] && pass "the zip holds $COUNT files" || fail "the zip holds $COUNT files, more than 40"
 TOP=$(cd "$APP" && export LC_ALL=C && for f in *; do [ -d "$f" ] && echo "$f/" || echo "$f"; done | tr '\n' ' ')
-[ "$TOP" = "README.txt SDL2.dll SDL2_ttf.dll data/ fonts/ licenses/ tavimo.exe " ] &&
+[ "$TOP" = "README.txt SDL2.dll SDL2_ttf.dll data/ fonts/ licenses/ locale/ tavimo.exe " ] &&
     pass "at the top only the program, README.txt, the DLLs and folders: $TOP" || fail "at the top: $TOP"
 for f in data/themes.des data/sounds.des data/system.des data/tavimo.dat data/title.bmp data/captions.txt \
          fonts/DejaVuSans.ttf fonts/DejaVuSans-Bold.ttf licenses/DejaVu.txt; do
