@@ -148,8 +148,15 @@ void PlayGame() {
         sound_device::Play(ClockSound, true);
     }
     AnnounceCursor();
+    // The image is made again only after a key: the game changes on keys alone, and making
+    // it at every wake of a timed game would cost more than the game itself.
+    int keptAtMark = -1;
     do {
-        KeepLastFilesCurrent();
+        const int mark = common::KeyMark();
+        if (mark != keptAtMark) {
+            KeepLastFilesCurrent();
+            keptAtMark = mark;
+        }
         // Asleep until a key, or the next chime or the end of the time in a timed game.
         if (timed) {
             platform::WakeBy(NextClockEvent());
