@@ -161,7 +161,7 @@ Message HighScoreMessage(int32_t score) {
 }
 
 Message VersionMessage(int major, int minor, int revision) {
-    // TRANSLATORS: %1$s is the version of the game, such as 1.1.0.
+    // TRANSLATORS: %1$s is the version of the game: three numbers with dots.
     Message m = Text(TR_NOOP("Version %1$s"), {Numeral(major) + "." + Numeral(minor) + "." + Numeral(revision)});
     const std::string point = "sounds\\numbers\\point.wav";
     m.recorded = {NumberPart(major), Part(RecordedPart::Announce, point), NumberPart(minor),

@@ -11,6 +11,7 @@
 #include "audio/voice.h"
 #include "common/catalog.h"
 #include "common/options.h"
+#include "common/version.h"
 #include "input/keyboard.h"
 #include "menu_fixture.h"
 #include "platform/virtual/virtual_speech.h"
@@ -77,7 +78,7 @@ struct Case {
     const char* what;
     std::function<common::Message()> message;
     std::function<void()> before;  // what the game played for it before there were messages
-    const char* english;
+    std::string english;
 };
 
 const std::vector<Case>& Cases() {
@@ -88,15 +89,16 @@ const std::vector<Case>& Cases() {
         WaitForSound(Beeps[0]);
     };
     static const std::vector<Case> cases = {
-        {"V", [] { return VersionMessage(1, 1, 0); },
+        {"V", [] { return VersionMessage(kVersionMajor, kVersionMinor, kVersionRevision); },
          [] {
-             SayNumber(1);
+             SayNumber(kVersionMajor);
              Announcement("sounds\\numbers\\point.wav");
-             SayNumber(1);
+             SayNumber(kVersionMinor);
              Announcement("sounds\\numbers\\point.wav");
-             SayNumber(0);
+             SayNumber(kVersionRevision);
          },
-         "Version 1.1.0"},
+         "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+             std::to_string(kVersionRevision)},
         {"H", [] { return HighScoreMessage(0); }, [] { SayNumber(0); }, "High score: 0"},
         {"F5", [] { return TimeLeftMessage(12 * 60000 + 5000); },
          [] {
