@@ -1,5 +1,7 @@
 #include "audio/voice.h"
 
+#include <algorithm>
+
 #include "audio/alerts.h"
 #include "audio/words.h"
 #include "common/catalog.h"
@@ -118,6 +120,18 @@ void StartSystemVoice() {
 bool SystemVoiceOn() {
     Settle();
     return SystemVoice && g_link == Link::On;
+}
+
+void AwaitSystemVoice(uint32_t ms) {
+    const uint32_t until = platform::TickCount() + ms;
+    for (;;) {
+        const int32_t left = static_cast<int32_t>(until - platform::TickCount());
+        if (!SystemVoice || g_link != Link::Opening || TypeAhead() || left <= 0) return;
+        // The connecting thread wakes the pump when it is done.
+        platform::WakeBy(platform::TickCount() + std::min<uint32_t>(static_cast<uint32_t>(left), kLivenessMs));
+        platform::PumpMessages();
+        Settle();
+    }
 }
 
 bool SystemVoiceGreeted() { return g_greeted; }

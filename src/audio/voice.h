@@ -4,6 +4,7 @@
 // once; the service is tried again at the next main menu.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace common {
@@ -21,6 +22,9 @@ void StartSystemVoice();
 void ApplySystemSpeechRate();
 // The words go to the system speech now.
 bool SystemVoiceOn();
+// A connection still being made is waited for up to ms, or until a key, so that the game's
+// name and its menu come in one voice; a service that takes longer joins later.
+void AwaitSystemVoice(uint32_t ms);
 // The service's rate for a speech speed step: 0 (the player's own rate) for normal.
 int SystemSpeechRate(unsigned speed);
 

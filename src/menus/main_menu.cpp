@@ -23,6 +23,9 @@ namespace menu {
 
 namespace {
 
+// A running service answers well within this, even on a busy machine.
+constexpr uint32_t kConnectWaitMs = 600;
+
 enum MainItem : uint8_t {
     kStartGame = 0,
     kGameMode = 1,
@@ -84,6 +87,7 @@ MainMenuRequest MainMenu() {
     // The player's own speech, when chosen, is tried again each time the main menu opens,
     // from the top or back from a submenu: a restarted service speaks again from there.
     common::StartSystemVoice();
+    common::AwaitSystemVoice(kConnectWaitMs);
     // The system voice names the game once; the recordings open every main menu with it.
     if (!common::SystemVoiceOn() || !common::SystemVoiceGreeted())
         common::Say(common::StartedRecording("system\\menu\\tavimo.wav"));

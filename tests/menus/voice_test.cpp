@@ -182,7 +182,9 @@ TEST_F(VoiceTest, WhereAScreenReaderCanSpeakItIsTheThirdVoiceAndTheFirstStartsCh
         EXPECT_EQ(common::SystemVoice, c.system);
         EXPECT_EQ(common::ScreenReaderVoice, c.reader);
         common::StartSystemVoice();
-        if (c.system) EXPECT_EQ(vplat::ScreenReaderInUse(), c.reader) << "the route the system voice takes";
+        if (c.system) {
+            EXPECT_EQ(vplat::ScreenReaderInUse(), c.reader) << "the route the system voice takes";
+        }
     }
 
     // Options, Voice, its third value: kept as 2 and said by the screen reader.
@@ -274,7 +276,7 @@ TEST_F(VoiceTest, BackFromASubmenuTheMainMenuSpeaksThroughARestartedService) {
         << "the main menu again, in the system voice";
 }
 
-TEST_F(VoiceTest, ASlowServiceDoesNotHoldTheMenuAndSpeaksOnceConnected) {
+TEST_F(VoiceTest, ASlowServiceHoldsTheOpeningBrieflyThenSpeaksOnceConnected) {
     vplat::SetSystemSpeechOpenDelay(3000);
     WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
     common::LoadSettings();
@@ -288,10 +290,34 @@ TEST_F(VoiceTest, ASlowServiceDoesNotHoldTheMenuAndSpeaksOnceConnected) {
     const auto tavimo = std::find_if(trace.begin(), trace.end(),
                                      [](const vplat::SoundEvent& e) { return e.name.find("tavimo.wav") != std::string::npos; });
     ASSERT_NE(tavimo, trace.end());
-    EXPECT_LT(tavimo->time - start, 50u) << "the opening is not held by the connection";
+    EXPECT_LT(tavimo->time - start, 700u) << "the opening is held at most a moment by the connection";
     EXPECT_EQ(Count(Texts(), "Game mode"), 1) << "the system voice, once connected";
     EXPECT_EQ(Count(RecordedWords(), "system/alerts/nospeech.wav"), 0);
     EXPECT_EQ(vplat::SystemSpeechAttempts(), 1) << "one connection for the opening, not one a word";
+}
+
+TEST_F(VoiceTest, AServiceSlowedByABusyMachineStillSaysTheWholeOpening) {
+    vplat::SetSystemSpeechOpenDelay(300);
+    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
+    common::LoadSettings();
+    Script({Escape});
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    EXPECT_EQ(Count(RecordedWords(), "system/menu/tavimo.wav"), 0) << "no word recorded";
+    const Names texts = Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(Names(texts.begin(), texts.begin() + 3), (Names{"Tavimo", "Main menu", "Start a game"}));
+}
+
+TEST_F(VoiceTest, AKeyDuringTheConnectionEndsTheWaitAndIsActedOn) {
+    vplat::SetSystemSpeechOpenDelay(3000);
+    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
+    common::LoadSettings();
+    const uint32_t start = vplat::Clock();
+    vplat::Tap(Escape, start + 100);
+    EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
+    const auto& trace = vplat::SoundTrace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_LT(trace.front().time - start, 200u) << "the key, not the wait, ends the opening's hold";
 }
 
 TEST_F(VoiceTest, AFailureIsToldWithTheRecordedAlertThenItsSentenceAsTextAndAKeyEndsIt) {
