@@ -1,7 +1,6 @@
 #include "book/ini_control.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "audio/alerts.h"

@@ -41,30 +41,34 @@ std::string WellFormedUtf8(std::string_view text) {
     return out;
 }
 
-// A UTF-16 name may hold a surrogate without its pair, which UTF-8 cannot: U+FFFD instead.
-template <class Char>
-std::basic_string<Char> WithoutLoneSurrogates(std::basic_string<Char> name) {
-    if constexpr (sizeof(Char) == 2) {
-        const auto high = [](Char c) { return c >= 0xD800 && c <= 0xDBFF; };
-        const auto low = [](Char c) { return c >= 0xDC00 && c <= 0xDFFF; };
-        for (size_t i = 0; i < name.size(); ++i) {
+// Where a UTF-16 name holds a surrogate without its pair (which UTF-8 cannot hold), from
+// index from on; npos when none does, as always for a narrow name.
+template <class String>
+size_t LoneSurrogate(const String& name, size_t from = 0) {
+    if constexpr (sizeof(typename String::value_type) == 2) {
+        const auto high = [](auto c) { return c >= 0xD800 && c <= 0xDBFF; };
+        const auto low = [](auto c) { return c >= 0xDC00 && c <= 0xDFFF; };
+        for (size_t i = from; i < name.size(); ++i) {
             if (high(name[i]) && i + 1 < name.size() && low(name[i + 1]))
                 ++i;
             else if (high(name[i]) || low(name[i]))
-                name[i] = static_cast<Char>(0xFFFD);
+                return i;
         }
     }
-    return name;
+    return String::npos;
 }
 
 }  // namespace
 
 fs::path PathFromUtf8(std::string_view name) {
     try {
-        return fs::path(AsU8(name));
+        fs::path path(AsU8(name));
+        // The wide conversion lets an encoded surrogate (ED A0 80) through as a lone one,
+        // a name that does not come back the same.
+        if (LoneSurrogate(path.native()) == fs::path::string_type::npos) return path;
     } catch (const std::system_error&) {
-        return fs::path(AsU8(WellFormedUtf8(name)));
     }
+    return fs::path(AsU8(WellFormedUtf8(name)));
 }
 
 std::string Utf8FromPath(const fs::path& path) {
@@ -72,7 +76,10 @@ std::string Utf8FromPath(const fs::path& path) {
     try {
         text = path.u8string();
     } catch (const std::system_error&) {
-        text = fs::path(WithoutLoneSurrogates(path.native())).u8string();
+        fs::path::string_type native = path.native();
+        for (size_t i = LoneSurrogate(native); i != native.npos; i = LoneSurrogate(native, i + 1))
+            native[i] = static_cast<fs::path::value_type>(0xFFFD);
+        text = fs::path(native).u8string();
     }
     return {text.begin(), text.end()};
 }

@@ -83,9 +83,9 @@ TEST_F(FilesTest, FilesOutsideAsciiAreMadeReadListedRenamedAndRemoved) {
         EXPECT_EQ(read, bytes);
         EXPECT_TRUE(common::ReadFileStart(file, 5, read));
         EXPECT_EQ(read, "bytes");
-        std::string line;
+        std::string line;  // text mode: Windows drops the "\r"
         std::getline(common::InputFile(file, std::ios::in), line);
-        EXPECT_EQ(line, std::string("bytes of ") + n.utf8 + "\r");
+        EXPECT_EQ(line.substr(0, line.find('\r')), std::string("bytes of ") + n.utf8);
         std::FILE* f = common::OpenFile(file, "rb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
@@ -179,6 +179,9 @@ TEST_F(FilesTest, MalformedNamesStillNameOneFile) {
         const std::string file = FolderName() + "/" + bad;
         EXPECT_NO_THROW(common::PathFromUtf8(file));
         EXPECT_NO_THROW(common::Utf8FromPath(common::PathFromUtf8(file)));
+        // Where the host cannot hold the bytes, the name it holds instead comes back the same.
+        const std::string held = common::Utf8FromPath(common::PathFromUtf8(file));
+        EXPECT_EQ(common::PathFromUtf8(held), common::PathFromUtf8(file));
         common::OutputFile(file) << "kept";
         std::string read;
         EXPECT_TRUE(common::ReadWholeFile(file, read));
