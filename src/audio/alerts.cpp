@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "audio/playback.h"
 #include "audio/voice.h"
-#include "common/file_names.h"
 #include "input/keyboard.h"
 #include "platform/last_files.h"
 #include "platform/platform.h"

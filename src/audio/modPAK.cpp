@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "common/options.h"
 #include "audio/alerts.h"
 #include "audio/pak_format.h"

@@ -13,13 +13,11 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "common/wav.h"
 
 namespace pakfmt {
@@ -188,43 +186,39 @@ inline bool BuildPak(const std::vector<Item>& items, std::vector<uint8_t>& out, 
 // every entry at the rate its caller names, so they would sound at the wrong pitch).
 // With asIs, each file is stored byte for byte instead (the loose recordings' archives,
 // read whole like the files they stand for).
-inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>& out,
-                       std::string& error, std::vector<std::string>* warnings = nullptr, bool asIs = false) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        error = common::Utf8FromPath(folder) + ": not a folder";
+inline bool PackFolder(const std::string& folder, std::vector<uint8_t>& out, std::string& error,
+                       std::vector<std::string>* warnings = nullptr, bool asIs = false) {
+    if (!common::IsFolder(folder)) {
+        error = folder + ": not a folder";
         return false;
     }
-    std::vector<std::pair<std::string, fs::path>> files;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string ext = common::Utf8FromPath(it->path().extension());
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (std::string& name : common::FilesUnder(folder, ec)) {
+        if (name.size() < 5 || name[name.size() - 5] == '/') continue;  // ".wav" alone is no extension
+        std::string ext = name.substr(name.size() - 4);
         std::transform(ext.begin(), ext.end(), ext.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext != ".wav") continue;
-        std::string name = common::Utf8FromPath(it->path().lexically_relative(folder));
-        std::replace(name.begin(), name.end(), '\\', '/');  // the entry names use "/" on every host
-        files.emplace_back(name, it->path());
+        if (ext == ".wav") files.push_back(std::move(name));
     }
     if (ec) {
-        error = common::Utf8FromPath(folder) + ": " + ec.message();
+        error = folder + ": " + ec.message();
         return false;
     }
     std::sort(files.begin(), files.end());
     std::vector<Item> items;
-    for (const auto& [name, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            error = common::Utf8FromPath(path) + ": cannot be read";
+    for (const std::string& name : files) {
+        const std::string path = folder + "/" + name;
+        std::string read;
+        if (!common::ReadWholeFile(path, read)) {
+            error = path + ": cannot be read";
             return false;
         }
+        std::vector<uint8_t> bytes(read.begin(), read.end());
         WavPcm pcm;
         std::string why;
         if (!ParseWav(bytes.data(), bytes.size(), pcm, why)) {
-            error = common::Utf8FromPath(path) + ": " + why;
+            error = path + ": " + why;
             return false;
         }
         for (const Item& earlier : items) {
@@ -232,13 +226,13 @@ inline bool PackFolder(const std::filesystem::path& folder, std::vector<uint8_t>
                            [](unsigned char a, unsigned char b) {
                                return std::toupper(a) == std::toupper(b);
                            })) {
-                error = common::Utf8FromPath(path) + ": its name differs from \"" + earlier.name +
+                error = path + ": its name differs from \"" + earlier.name +
                         "\" only in letter case; the game could never find it";
                 return false;
             }
         }
         if (pcm.sampleRate != 22050 && warnings)
-            warnings->push_back(common::Utf8FromPath(path) + ": " + std::to_string(pcm.sampleRate) +
+            warnings->push_back(path + ": " + std::to_string(pcm.sampleRate) +
                                 " Hz; the game plays it at 22050 Hz");
         items.push_back(Item{name, asIs ? std::move(bytes) : CanonicalWav(pcm, kTailPadding)});
     }

@@ -6,12 +6,11 @@
 #include <map>
 #include <memory>
 #include <cmath>
-#include <filesystem>
 #include <random>
 #include <system_error>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "platform/pause.h"
 #include "audio/alerts.h"
 #include "audio/pak_format.h"
@@ -97,7 +96,7 @@ LooseArchive& ArchiveOf(const std::string& folder) {
     // By path and size: the tests change the program folder and make archives of their own.
     const std::string path = ProgramPath(folder + ".des");
     std::error_code ec;
-    const auto bytes = std::filesystem::file_size(PathFromUtf8(path), ec);
+    const auto bytes = FileSize(path, ec);
     const std::string key = path + "|" + (ec ? std::string("-") : std::to_string(bytes));
     auto found = archives.find(key);
     if (found != archives.end()) return found->second;
@@ -167,8 +166,7 @@ bool ReadPacked(const std::string& file, std::vector<uint8_t>& bytes, std::strin
 }  // namespace
 
 bool ProgramFileExists(const std::string& file) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(PathFromUtf8(ProgramPath(file)), ec)) return true;
+    if (IsOrdinaryFile(ProgramPath(file))) return true;
     std::string folder, entry;
     if (!SplitPacked(file, folder, entry)) return false;
     const LooseArchive& a = ArchiveOf(folder);
@@ -177,8 +175,7 @@ bool ProgramFileExists(const std::string& file) {
 
 bool CreateProgramSound(SoundBuffer& buffer, const std::string& file, sound_device::Error& err) {
     const std::string path = ProgramPath(file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
+    if (!IsOrdinaryFile(path)) {
         std::vector<uint8_t> bytes;
         std::string name;
         if (ReadPacked(file, bytes, name)) return sound_device::CreateFromBytes(buffer, bytes, name, err);
@@ -188,9 +185,8 @@ bool CreateProgramSound(SoundBuffer& buffer, const std::string& file, sound_devi
 
 std::string MissingRecordings() {
     static const char* const kFolders[] = {"system", "sounds"};
-    std::error_code ec;
     for (const char* folder : kFolders) {
-        if (std::filesystem::is_directory(PathFromUtf8(ProgramPath(folder)), ec)) continue;
+        if (IsFolder(ProgramPath(folder))) continue;
         const LooseArchive& a = ArchiveOf(folder);
         if (!a.readable) return std::string(folder) + ".des " + a.error;
     }
@@ -201,14 +197,12 @@ std::string MissingRecordings() {
 namespace {
 
 std::string FindUnder(const std::string& folder, const std::string& relative) {
-    namespace fs = std::filesystem;
     const std::string exact = folder + "/" + relative;
-    std::error_code ec;
-    if (fs::exists(PathFromUtf8(exact), ec)) return exact;
+    if (PathExists(exact)) return exact;
 
     // The names were written for a file system that ignores letter case: find each part of
     // the path under whatever case it has on disk.
-    fs::path current = PathFromUtf8(folder);
+    std::string current = folder;
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find('/', start);
@@ -216,20 +210,20 @@ std::string FindUnder(const std::string& folder, const std::string& relative) {
         const std::string part = relative.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") continue;
-        if (fs::exists(current / PathFromUtf8(part), ec)) {
-            current /= PathFromUtf8(part);
+        if (PathExists(current + "/" + part)) {
+            current += "/" + part;
             continue;
         }
         std::string found;
-        for (fs::directory_iterator it(current, ec), stop; !ec && it != stop; it.increment(ec)) {
-            const std::string name = Utf8FromPath(it->path().filename());
+        std::error_code ec;
+        for (const FolderEntry& entry : ListFolder(current, ec)) {
             // The smallest match, so the choice does not depend on the listing order.
-            if (SameIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
+            if (SameIgnoringCase(entry.name, part) && (found.empty() || entry.name < found)) found = entry.name;
         }
         if (found.empty()) return "";
-        current /= PathFromUtf8(found);
+        current += "/" + found;
     }
-    return Utf8FromPath(current);
+    return current;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "audio/sound_device.h"
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "common/wav.h"
 
 #include <algorithm>

@@ -1,11 +1,10 @@
 #include "book/checks.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "common/file_list.h"
@@ -109,11 +108,11 @@ void WriteLog(const std::string& fileName, const std::string& text, bool replace
     bool ok = true;
     if (FileExists(fileName, PlayerFolder(fileName)) && replace) {
         std::error_code ec;
-        std::filesystem::remove(PathFromUtf8(path), ec);
+        RemovePath(path, ec);
         ok = !ec;
     }
     if (ok) {
-        std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::app);
+        std::ofstream out = OutputFile(path, std::ios::binary | std::ios::app);
         out << text << "\r\n";
         out.close();
         ok = static_cast<bool>(out);
@@ -122,12 +121,11 @@ void WriteLog(const std::string& fileName, const std::string& text, bool replace
 }
 
 std::vector<std::string> MatchingFiles(const std::string& pattern, const std::string& folder) {
-    namespace fs = std::filesystem;
     const std::string program = platform::ProgramFolder();
     FileList list;
     if (folder.empty())
         list.Path = program;
-    else if (PathFromUtf8(folder).is_absolute())
+    else if (IsAbsolutePath(folder))
         list.Path = folder;
     else
         list.Path = program + "/" + folder;

@@ -1,13 +1,10 @@
 #include "book/ini_control.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "audio/alerts.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "platform/platform.h"
 
 namespace ini_control {
@@ -17,8 +14,7 @@ namespace {
 // A directory lookup finds files, not folders.
 bool FileMissing(const std::string& file) {
     std::error_code ec;
-    auto status = std::filesystem::status(common::PathFromUtf8(file), ec);
-    return ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status);
+    return !common::PathExists(file, ec) || common::IsFolder(file);
 }
 
 void FileNotFoundMessage(const std::string& file) {
@@ -35,9 +31,8 @@ void SectionNotFoundMessage(const std::string& section, const std::string& calle
 // The file's lines without their CR LF or LF. A file that cannot be read has no lines.
 std::vector<std::string> ReadLines(const std::string& file) {
     std::vector<std::string> lines;
-    std::ifstream in(common::PathFromUtf8(file), std::ios::binary);
-    if (!in) return lines;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!common::ReadWholeFile(file, text)) return lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

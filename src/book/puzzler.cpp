@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "audio/alerts.h"
 #include "audio/playback.h"
 #include "book/ini_control.h"
 #include "common/book_text.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "engine/sudoku.h"
 #include "platform/platform.h"
 
@@ -83,8 +82,7 @@ void ReportDamaged(const std::string& section, std::vector<std::pair<int, std::s
 }
 
 bool BookMissing() {
-    std::error_code ec;
-    return !std::filesystem::is_regular_file(common::PathFromUtf8(BookPath), ec);
+    return !common::IsOrdinaryFile(BookPath);
 }
 
 void NoPuzzles() {

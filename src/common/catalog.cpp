@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "common/system_language.h"
 
 namespace common {
@@ -322,9 +321,8 @@ std::vector<Language> Languages() {
     std::vector<std::string> codes;
     std::error_code ec;
     if (!g_folder.empty()) {
-        for (std::filesystem::directory_iterator it(PathFromUtf8(g_folder), ec), stop; !ec && it != stop;
-             it.increment(ec)) {
-            const std::string name = Utf8FromPath(it->path().filename());
+        for (const FolderEntry& entry : ListFolder(g_folder, ec)) {
+            const std::string& name = entry.name;
             if (name.size() < 4 || name.compare(name.size() - 3, 3, ".mo") != 0) continue;
             const std::string code = name.substr(0, name.size() - 3);
             if (PlausibleCode(code) && code != "en") codes.push_back(code);

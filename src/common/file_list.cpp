@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <system_error>
 
 #include "common/file_list.h"
-#include "common/file_names.h"
+#include "common/files.h"
 
 namespace common {
 
@@ -37,13 +36,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 void FileList::Refresh() {
     Entries.clear();
     std::error_code ec;
-    std::filesystem::directory_iterator it(PathFromUtf8(Path.empty() ? "." : Path), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec)) continue;
-        const std::string name = Utf8FromPath(it->path().filename());
-        if (WildcardMatch(Pattern, name)) Entries.push_back(name);
-    }
+    for (const FolderEntry& entry : ListFolder(Path.empty() ? "." : Path, ec))
+        if (entry.ordinaryFile && WildcardMatch(Pattern, entry.name)) Entries.push_back(entry.name);
     std::sort(Entries.begin(), Entries.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
             return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));

@@ -2,13 +2,12 @@
 #include "game/custom_puzzle.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/player_files.h"
 #include "audio/message.h"
 #include "audio/alerts.h"
@@ -99,24 +98,23 @@ constexpr const char* kClosedMarker = "puzzle.closed";
 
 // Stores the grid under the first free name of this minute; false with the reason in error.
 bool StorePuzzle(std::string& name, std::string& error) {
-    namespace fs = std::filesystem;
     const std::string bytes = PuzzleBytes();
     const std::string stem = CustomPuzzleName(platform::Now());
-    const fs::path folder = common::PathFromUtf8(common::PlayerPath(kFolder));
+    const std::string folder = common::PlayerPath(kFolder);
     // The folder's own failure is the one to name: writing into a folder that is not
     // there would only say "No such file or directory".
     std::error_code ec;
-    if (!fs::create_directories(folder, ec) && ec) {
-        error = "the folder " + common::Utf8FromPath(folder) + " cannot be made: " + ec.message();
+    if (!common::MakeFolders(folder, ec) && ec) {
+        error = "the folder " + folder + " cannot be made: " + ec.message();
         return false;
     }
     WriteResult result = WriteResult::Exists;
     for (int suffix = 1; result == WriteResult::Exists && suffix <= kMaxSuffix; ++suffix) {
         name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
-        result = WriteWholeFile(common::Utf8FromPath(folder / common::PathFromUtf8(name + ".usp")), bytes, false, error);
+        result = WriteWholeFile(folder + "/" + name + ".usp", bytes, false, error);
     }
     if (result == WriteResult::Exists) error = "every name of this minute is taken";
-    else if (result == WriteResult::Failed) error = "in " + common::Utf8FromPath(folder) + ": " + error;
+    else if (result == WriteResult::Failed) error = "in " + folder + ": " + error;
     return result == WriteResult::Written;
 }
 
@@ -152,14 +150,12 @@ bool AnythingTyped() {
 
 std::vector<platform::LastFile> PuzzleClosingFiles() {
     if (!AnythingTyped()) return {};
-    namespace fs = std::filesystem;
-    const fs::path folder = common::PathFromUtf8(common::PlayerPath(kFolder));
+    const std::string folder = common::PlayerPath(kFolder);
     const std::string stem = CustomPuzzleName(platform::Now());
     std::string name = stem;
-    std::error_code ec;
-    for (int suffix = 2; suffix <= kMaxSuffix && fs::exists(folder / common::PathFromUtf8(name + ".usp"), ec); ++suffix)
+    for (int suffix = 2; suffix <= kMaxSuffix && common::PathExists(folder + "/" + name + ".usp"); ++suffix)
         name = stem + "-" + std::to_string(suffix);
-    return {{common::Utf8FromPath(folder / common::PathFromUtf8(name + ".usp")), PuzzleBytes(), false},
+    return {{folder + "/" + name + ".usp", PuzzleBytes(), false},
             {common::PlayerPath(kClosedMarker), name + "\n", true}};
 }
 
@@ -183,12 +179,12 @@ void TellPuzzleKeptOnClose() {
     const std::string path = common::PlayerPath(kClosedMarker);
     std::string name;
     {
-        std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
+        std::ifstream in = common::InputFile(path);
         if (!in) return;
         std::getline(in, name);
     }
     std::error_code ec;
-    std::filesystem::remove(common::PathFromUtf8(path), ec);
+    common::RemovePath(path, ec);
     common::ReportFailure(common::Failure::PuzzleKeptOnClose,
                           "The custom puzzle being made when the program was closed was stored as " + name + ".usp.",
                           kTitle);
@@ -206,7 +202,7 @@ bool LoadCustomPuzzle() {
         common::ReportFailure(common::Failure::PuzzleDamaged, path + " cannot be played: " + why + ".", kTitle);
         return false;
     };
-    if (!ReadFileStart(path, kMaxFileBytes, bytes)) return refuse("it cannot be read");
+    if (!common::ReadFileStart(path, kMaxFileBytes, bytes)) return refuse("it cannot be read");
     if (bytes.size() < 2) return refuse("it is too short");
     const auto box = static_cast<int16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8);
     if (box != 3 && box != 4) return refuse("it has no grid size of 9 by 9 or 16 by 16");

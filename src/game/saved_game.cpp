@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/player_files.h"
 #include "store/settings.h"
 #include "audio/message.h"
@@ -445,18 +444,6 @@ bool DateOfSerial(double serial, int& day, int& month, int& year) {
 
 int32_t ScrambleOffset(int day, int month, int year) { return SaveKeyBase + day * month + year; }
 
-bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out) {
-    out.clear();
-    std::ifstream file(common::PathFromUtf8(path), std::ios::binary);
-    if (!file) return false;
-    char chunk[4096];
-    while (out.size() < maxBytes && file) {
-        file.read(chunk, static_cast<std::streamsize>(std::min(sizeof chunk, maxBytes - out.size())));
-        out.append(chunk, static_cast<size_t>(file.gcount()));
-    }
-    return !file.bad();
-}
-
 std::string SavedGameBytes() {
     const platform::LocalTime now = platform::Now();
     const double date = DateSerial(now);
@@ -528,15 +515,15 @@ bool KeepGameOnClose() {
 
 bool TakeClosedMarker() {
     const std::string path = common::PlayerPath(kClosedMarker);
+    if (!common::PathExists(path)) return false;
     std::error_code ec;
-    if (!std::filesystem::exists(common::PathFromUtf8(path), ec)) return false;
-    std::filesystem::remove(common::PathFromUtf8(path), ec);
+    common::RemovePath(path, ec);
     return true;
 }
 
 void RemoveSavedGame() {
     std::error_code ec;
-    std::filesystem::remove(common::PathFromUtf8(common::PlayerPath(kFileName)), ec);
+    common::RemovePath(common::PlayerPath(kFileName), ec);
 }
 
 bool LoadSavedGame() {
@@ -546,7 +533,7 @@ bool LoadSavedGame() {
     }
     const std::string path = common::PlayerPath(kFileName);
     std::string bytes;
-    if (!ReadFileStart(path, kMaxFileBytes, bytes)) {
+    if (!common::ReadFileStart(path, kMaxFileBytes, bytes)) {
         Unreadable("it cannot be read");
         return false;
     }

@@ -51,7 +51,4 @@ int32_t ScrambleOffset(int day, int month, int year);
 using common::WriteResult;
 using common::WriteWholeFile;
 
-// Reads at most maxBytes from the start of the file at path; false when it cannot be opened.
-bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out);
-
 }  // namespace mainGame

@@ -6,7 +6,7 @@
 
 #include "audio/playback.h"
 #include "audio/words.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "menus/menu.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -23,7 +23,7 @@ const std::map<std::string, std::string>& Captions() {
     if (loadedFrom != folder) {
         loadedFrom = folder;
         captions.clear();
-        std::ifstream in(common::PathFromUtf8(common::ProgramPath("captions.txt")));
+        std::ifstream in = common::InputFile(common::ProgramPath("captions.txt"), std::ios::in);
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t');

@@ -1,7 +1,6 @@
 #include "store/player_files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "common/atomic_file.h"
 #include "common/file_list.h"
 #include "audio/playback.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -28,13 +27,10 @@ std::string Relative(const std::string& name) {
 std::string UserDataFolder() { return platform::DataFolder() + "/tavimo"; }
 
 std::string PlayerFolder(const std::string& name) {
-    namespace fs = std::filesystem;
     const std::string data = UserDataFolder();
+    if (!PathExists(data + "/" + Relative(name)) && PathExists(ProgramPath(name))) return platform::ProgramFolder();
     std::error_code ec;
-    if (!fs::exists(PathFromUtf8(data + "/" + Relative(name)), ec) &&
-        fs::exists(PathFromUtf8(ProgramPath(name)), ec))
-        return platform::ProgramFolder();
-    fs::create_directories(PathFromUtf8(data), ec);  // a failure shows when the caller writes
+    MakeFolders(data, ec);  // a failure shows when the caller writes
     return data;
 }
 
@@ -47,10 +43,8 @@ std::string PlayerPath(const std::string& name) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool SameBytes(const fs::path& a, const fs::path& b) {
-    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::ifstream x = InputFile(a), y = InputFile(b);
     if (!x || !y) return false;
     return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
                       std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
@@ -59,48 +53,46 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 // Puts `from` at `to`, never over a file there: a rename, or across file systems and out of
 // a read-only folder a copy by the one whole-file write (which never leaves half a file),
 // the original removed only once the copy is in place.
-bool MoveWithoutOverwriting(const fs::path& from, const fs::path& to, std::string& error) {
+bool MoveWithoutOverwriting(const std::string& from, const std::string& to, std::string& error) {
     const std::string taken = "a file of that name is already there";
-    std::error_code ec;
-    if (fs::exists(to, ec)) {
+    if (PathExists(to)) {
         error = taken;
         return false;
     }
-    fs::rename(from, to, ec);
+    std::error_code ec;
+    RenamePath(from, to, ec);
     if (!ec) return true;
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadWholeFile(from, bytes)) {
         error = "it cannot be read";
         return false;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    switch (WriteWholeFile(Utf8FromPath(to), bytes, false, error)) {
+    switch (WriteWholeFile(to, bytes, false, error)) {
         case WriteResult::Written: break;
         case WriteResult::Exists: error = taken; return false;
         case WriteResult::Failed: return false;
     }
-    fs::remove(from, ec);  // a read-only program folder keeps its copy; the data one is used
+    RemovePath(from, ec);  // a read-only program folder keeps its copy; the data one is used
     return true;
 }
 
 // The first of stem.usp, stem-2.usp, stem-3.usp... not taken in folder.
-fs::path FreePuzzleName(const fs::path& folder, const std::string& file) {
+std::string FreePuzzleName(const std::string& folder, const std::string& file) {
     const std::string stem = file.substr(0, file.size() - 4);
-    std::error_code ec;
-    fs::path candidate = folder / PathFromUtf8(stem + ".usp");
-    for (int suffix = 2; fs::exists(candidate, ec) && suffix < 100000; ++suffix)
-        candidate = folder / PathFromUtf8(stem + "-" + std::to_string(suffix) + ".usp");
+    std::string candidate = folder + "/" + stem + ".usp";
+    for (int suffix = 2; PathExists(candidate) && suffix < 100000; ++suffix)
+        candidate = folder + "/" + stem + "-" + std::to_string(suffix) + ".usp";
     return candidate;
 }
 
 }  // namespace
 
 int MovePlayerFilesToDataFolder() {
-    const fs::path program = PathFromUtf8(platform::ProgramFolder());
-    const fs::path data = PathFromUtf8(UserDataFolder());
+    const std::string program = platform::ProgramFolder();
+    const std::string data = UserDataFolder();
     int moved = 0;
     std::error_code ec;
-    auto move = [&](const fs::path& from, const fs::path& to) {
+    auto move = [&](const std::string& from, const std::string& to) {
         std::string error;
         if (MoveWithoutOverwriting(from, to, error)) {
             ++moved;
@@ -108,35 +100,34 @@ int MovePlayerFilesToDataFolder() {
         }
         // The same file kept in a read-only program folder after an earlier copy: not news.
         if (SameBytes(from, to)) return;
-        LogError("Kept " + Utf8FromPath(from) + " where it is: it could not be moved to " + Utf8FromPath(to) +
+        LogError("Kept " + from + " where it is: it could not be moved to " + to +
                  " (" + error + ").");
     };
     static const char* const kFiles[] = {"saved.sds", "saved.sds.closed", "lostgame.log"};
-    for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (!it->is_regular_file(kind)) continue;
-        const std::string file = Utf8FromPath(it->path().filename());
+    for (const FolderEntry& entry : ListFolder(program, ec)) {
+        if (!entry.ordinaryFile) continue;
         for (const char* ours : kFiles) {
-            if (!WildcardMatch(ours, file)) continue;  // any letter case, as the game finds them
-            fs::create_directories(data, kind);
-            move(it->path(), data / ours);
+            if (!WildcardMatch(ours, entry.name)) continue;  // any letter case, as the game finds them
+            std::error_code made;
+            MakeFolders(data, made);
+            move(program + "/" + entry.name, data + "/" + ours);
         }
     }
     ec.clear();
-    const fs::path puzzles = PathFromUtf8(ProgramPath("puzzles"));
-    for (fs::directory_iterator it(puzzles, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string puzzles = ProgramPath("puzzles");
+    for (const FolderEntry& entry : ListFolder(puzzles, ec)) {
+        if (!entry.ordinaryFile || !WildcardMatch("?*.usp", entry.name)) continue;
+        const std::string from = puzzles + "/" + entry.name;
         std::error_code kind;
-        const std::string file = Utf8FromPath(it->path().filename());
-        if (!it->is_regular_file(kind) || !WildcardMatch("?*.usp", file)) continue;
-        fs::create_directories(data / "puzzles", kind);
-        if (SameBytes(it->path(), data / "puzzles" / PathFromUtf8(file))) {
-            fs::remove(it->path(), kind);  // copied before from a folder that was read-only
+        MakeFolders(data + "/puzzles", kind);
+        if (SameBytes(from, data + "/puzzles/" + entry.name)) {
+            RemovePath(from, kind);  // copied before from a folder that was read-only
             continue;
         }
-        move(it->path(), FreePuzzleName(data / "puzzles", file));
+        move(from, FreePuzzleName(data + "/puzzles", entry.name));
     }
     // An emptied puzzles folder of the program goes too; one with other files stays.
-    fs::remove(puzzles, ec);
+    RemovePath(puzzles, ec);
     return moved;
 }
 
@@ -157,14 +148,13 @@ bool IsOurTemporary(const std::string& file) {
 }  // namespace
 
 int SweepStaleTemporaries(const std::vector<std::string>& folders) {
-    namespace fs = std::filesystem;
     int removed = 0;
     for (const std::string& folder : folders) {
         std::error_code ec;
-        for (fs::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file(ec) || !IsOurTemporary(Utf8FromPath(it->path().filename()))) continue;
+        for (const FolderEntry& entry : ListFolder(folder, ec)) {
+            if (!entry.ordinaryFile || !IsOurTemporary(entry.name)) continue;
             std::error_code rm;
-            if (fs::remove(it->path(), rm)) ++removed;
+            if (RemovePath(folder + "/" + entry.name, rm)) ++removed;
         }
     }
     return removed;

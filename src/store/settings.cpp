@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -24,7 +23,7 @@
 #include "common/catalog.h"
 #include "audio/playback.h"
 #include "audio/speech_speed.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/speech.h"
@@ -56,10 +55,10 @@ bool SameName(const std::string& a, const std::string& b) {
 // False when the file exists but cannot be read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
+    std::ifstream in = InputFile(path);
     if (!in) {
         std::error_code ec;
-        return !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
+        return !PathExists(path, ec) && !ec;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -186,7 +185,7 @@ std::vector<std::string> MergeSettings(std::vector<std::string> lines, int first
 // The store is either the old file or the new one, never a part of either.
 bool ReplaceFile(const std::string& path, const std::string& data) {
     std::error_code ec;
-    std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ec);
+    MakeFolders(ParentFolder(path), ec);
     std::string error;  // the caller tells errno's
     return WriteWholeFile(path, data, true, error) == WriteResult::Written;
 }

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/player_files.h"
 #include "audio/alerts.h"
 #include "book/checks.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/catalog.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "support/host.h"
 #include "support/mo_file.h"
 

@@ -17,7 +17,7 @@ protected:
     void PackAndRemove(const std::string& folder, const std::string& archive) {
         std::vector<uint8_t> out;
         std::string error;
-        ASSERT_TRUE(pakfmt::PackFolder(Folder() / folder, out, error, nullptr, true)) << error;
+        ASSERT_TRUE(pakfmt::PackFolder(FolderName() + "/" + folder, out, error, nullptr, true)) << error;
         WriteFile(archive, std::string(out.begin(), out.end()));
         std::filesystem::remove_all(Folder() / folder);
     }

@@ -418,7 +418,7 @@ TEST_F(PakTest, BuilderRewritesHeadersCanonically) {
         WriteFile("src/sub/x.wav", c.wav);
         std::vector<uint8_t> out;
         std::string error;
-        ASSERT_TRUE(pakfmt::PackFolder(Folder() / "src", out, error)) << error;
+        ASSERT_TRUE(pakfmt::PackFolder(FolderName() + "/src", out, error)) << error;
         const pakfmt::Header h = pakfmt::DecodeHeader(out.data());
         ASSERT_EQ(h.directorySize, pakfmt::kEntrySize);
         const pakfmt::Entry e = pakfmt::DecodeEntry(out.data() + h.directoryOffset);
@@ -455,7 +455,7 @@ TEST_F(PakTest, BuilderRejectsRecordingsTheGameCannotPlay) {
         WriteFile("src/theme/bad.WAV", c.wav);
         std::vector<uint8_t> out;
         std::string error;
-        EXPECT_FALSE(pakfmt::PackFolder(Folder() / "src", out, error));
+        EXPECT_FALSE(pakfmt::PackFolder(FolderName() + "/src", out, error));
         EXPECT_NE(error.find("bad.WAV"), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
@@ -468,7 +468,7 @@ TEST_F(PakTest, BuilderRefusesNamesTheGameCouldNotFind) {
     if (!CaseBlindFolder()) {
         WriteFile("src/Abc/1.wav", testwav::Pcm16(1, 22050, {1}));
         WriteFile("src/abc/1.wav", testwav::Pcm16(1, 22050, {1}));
-        EXPECT_FALSE(pakfmt::PackFolder(Folder() / "src", out, error));
+        EXPECT_FALSE(pakfmt::PackFolder(FolderName() + "/src", out, error));
         EXPECT_NE(error.find("letter case"), std::string::npos) << error;
     }
 
@@ -487,7 +487,7 @@ TEST_F(PakTest, PackedFolderPlaysItsRecordings) {
     WriteFile("src/notes.txt", "not a recording");
     std::vector<uint8_t> out;
     std::string error;
-    ASSERT_TRUE(pakfmt::PackFolder(Folder() / "src", out, error)) << error;
+    ASSERT_TRUE(pakfmt::PackFolder(FolderName() + "/src", out, error)) << error;
     ASSERT_TRUE(OpenArchive(out));
     ASSERT_EQ(modPAK::PakEntryCount, 2);
     EXPECT_EQ(modPAK::PakDirectory[0].name, "numbers/title.wav");

@@ -8,7 +8,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_list.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/player_files.h"
 #include "support/host.h"
 #include "support/virtual_fixture.h"

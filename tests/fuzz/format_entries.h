@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/settings.h"
 #include "audio/modPAK.h"
 #include "audio/pak_format.h"

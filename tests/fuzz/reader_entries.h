@@ -17,7 +17,7 @@
 
 #include "../support/host.h"
 #include "../support/wav.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/settings.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"

@@ -178,7 +178,7 @@ protected:
         put("sounds/error.wav", Wav(kWordMs));
         std::vector<uint8_t> pak;
         std::string error;
-        ASSERT_TRUE(pakfmt::PackFolder(src, pak, error)) << error;
+        ASSERT_TRUE(pakfmt::PackFolder(common::Utf8FromPath(src), pak, error)) << error;
         WriteFile("themes.des", std::string(pak.begin(), pak.end()));
     }
 

@@ -103,7 +103,7 @@ protected:
         }
         std::vector<uint8_t> pak;
         std::string error;
-        ASSERT_TRUE(pakfmt::PackFolder(src, pak, error)) << error;
+        ASSERT_TRUE(pakfmt::PackFolder(common::Utf8FromPath(src), pak, error)) << error;
         WriteFile("themes.des", std::string(pak.begin(), pak.end()));
         ASSERT_TRUE(modPAK::OpenPak("themes.des"));
         StartGrid(3, std::string(81, '0'));

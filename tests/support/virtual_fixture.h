@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/file_names.h"
+#include "common/files.h"
 #include "store/settings.h"
 #include "audio/alerts.h"
 #include "audio/message.h"

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -32,7 +31,8 @@
 
 #include "common/atomic_file.h"
 #include "common/book_text.h"
-#include "common/file_names.h"
+#include "common/files.h"
+#include "common/program_arguments.h"
 #include "engine/sudoku.h"
 #include "solution_counter.h"
 
@@ -406,16 +406,16 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
 int CheckBook(const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
     std::error_code ec;
-    const auto status = std::filesystem::status(common::PathFromUtf8(path), ec);
+    const bool file = common::IsOrdinaryFile(path, ec);
     if (ec) {
         std::fprintf(stderr, "makebook: cannot read %s: %s\n", path.c_str(), ec.message().c_str());
         return 1;
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!file) {
         std::fprintf(stderr, "makebook: %s is not a file\n", path.c_str());
         return 1;
     }
-    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
+    std::ifstream in = common::InputFile(path);
     if (!in) {
         std::fprintf(stderr, "makebook: cannot read %s\n", path.c_str());
         return 1;

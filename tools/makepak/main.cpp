@@ -4,14 +4,13 @@
 // and a tail of silence that the player drops, or, with --as-is, as the file is (an archive
 // standing for a folder of loose recordings).
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "audio/pak_format.h"
 #include "common/atomic_file.h"
-#include "common/file_names.h"
+#include "common/program_arguments.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args = common::ProgramArguments(argc, argv);
@@ -26,7 +25,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> archive;
     std::string error;
     std::vector<std::string> warnings;
-    const bool packed = pakfmt::PackFolder(common::PathFromUtf8(args[1]), archive, error, &warnings, asIs);
+    const bool packed = pakfmt::PackFolder(args[1], archive, error, &warnings, asIs);
     for (const std::string& w : warnings) std::fprintf(stderr, "makepak: warning: %s\n", w.c_str());
     if (!packed) {
         std::fprintf(stderr, "makepak: %s\n", error.c_str());

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
-#include "common/file_names.h"
+#include "common/files.h"
 
 namespace common {
 

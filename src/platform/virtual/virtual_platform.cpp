@@ -10,7 +10,7 @@
 #include <set>
 
 #include "audio/sound_device.h"
-#include "common/file_names.h"
+#include "common/files.h"
 #include "platform/audio_recovery.h"
 #include "platform/display.h"
 #include "platform/key_queue.h"

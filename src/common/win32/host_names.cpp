@@ -1,9 +1,10 @@
-// Names go through UTF-16 and the wide calls; a std::string path would take the ANSI code
+// Names go through UTF-16 and the wide calls; a narrow name would be read in the ANSI code
 // page, which cannot hold most names.
 #include <windows.h>
 #include <shellapi.h>
 
-#include "common/file_names.h"
+#include "common/files.h"
+#include "common/program_arguments.h"
 #include "common/wide_text.h"
 
 namespace common {
@@ -26,12 +27,8 @@ std::string Utf8FromWide(const std::wstring& text) {
     return narrow;
 }
 
-std::filesystem::path PathFromUtf8(const std::string& name) { return std::filesystem::path(WideFromUtf8(name)); }
-
-std::string Utf8FromPath(const std::filesystem::path& path) { return Utf8FromWide(path.native()); }
-
 std::FILE* OpenFile(const std::string& name, const char* mode) {
-    return _wfopen(WideFromUtf8(name).c_str(), WideFromUtf8(mode).c_str());
+    return _wfopen(PathFromUtf8(name).c_str(), WideFromUtf8(mode).c_str());
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
