@@ -20,7 +20,7 @@ WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all run test deps build package build-asan test-asan test-fast test-shuffled bench fuzz clean \
-        windows windows-deps test-windows
+        windows windows-deps test-windows test-packages test-linux
 
 all: build
 
@@ -39,8 +39,11 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 
+# Each target's sources compile in batches: a fresh build takes about half the CPU.
+UNITY = -DCMAKE_UNITY_BUILD=ON
+
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(UNITY) $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -59,15 +62,30 @@ package: build
 # AddressSanitizer and UndefinedBehaviorSanitizer with the road that quits the sanitizer
 # build's game (leaks inside system libraries: tests/lsan.supp); then the Windows build's
 # tests under wine. The roads mostly wait for the game's sound, which plays at its own
-# pace, so more of them run at once than there are cores (TEST_JOBS).
+# pace, so more of them run at once than there are cores (TEST_JOBS), and the Windows
+# libraries build beside them at a low priority. Each stage says how long it took.
 TEST_SEED ?= 2026
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 CTEST = GTEST_RANDOM_SEED=$(TEST_SEED) ctest --output-on-failure
+STAGE = @bash tools/stage.sh
 
-test: build
-	cd $(BUILD) && $(CTEST) -j $(TEST_JOBS)
-	$(MAKE) test-asan
-	$(MAKE) test-windows
+test:
+	$(STAGE) "packages" $(MAKE) --no-print-directory test-packages
+	$(STAGE) "Linux build" $(MAKE) --no-print-directory build
+	$(STAGE) "Linux tests (the Windows libraries built beside them)" $(MAKE) --no-print-directory test-linux
+	$(STAGE) "ASan and UBSan build and tests" $(MAKE) --no-print-directory test-asan
+	$(STAGE) "Windows build and tests under wine" $(MAKE) --no-print-directory test-windows
+
+# Everything the suite needs, in one apt run.
+test-packages:
+	$(call install_missing,$(PACKAGES) $(WINDOWS_PACKAGES))
+
+# The Linux ctest; the Windows libraries' build (its log in WIN_DEPS.log) goes on beside it
+# and is done, or done again with its failure shown, by test-windows.
+test-linux: build
+	@mkdir -p $(WIN_DEPS)
+	@( JOBS=$(JOBS) nice -n 15 bash cmake/windows/deps.sh $(WIN_DEPS) >$(WIN_DEPS).log 2>&1 || true ) & \
+	  cd $(BUILD) && $(CTEST) -j $(TEST_JOBS); status=$$?; wait; exit $$status
 
 # The unit tests alone (shuffled as in `make test`).
 test-fast: build
@@ -76,7 +94,7 @@ test-fast: build
 test-shuffled: test-fast
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAVIMO_SANITIZE=ON -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) $(CMAKE_ARGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAVIMO_SANITIZE=ON $(UNITY) -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) $(CMAKE_ARGS)
 
 # Only what its run needs: the unit tests, the tools they run and the program.
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
@@ -129,7 +147,7 @@ windows-deps: deps
 
 $(WIN_BUILD)/CMakeCache.txt: | windows-deps
 	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows/mingw-w64.cmake) \
-	  -DCMAKE_BUILD_TYPE=Release -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) \
+	  -DCMAKE_BUILD_TYPE=Release $(UNITY) -DTAVIMO_ASSETS=OFF -DTAVIMO_ASSET_DIR=$(abspath $(BUILD)) \
 	  -DTAVIMO_DEPS_DIR=$(abspath $(WIN_DEPS)) -DCMAKE_FIND_ROOT_PATH=$(abspath $(WIN_DEPS)) \
 	  -DTAVIMO_MAKEPAK=$(abspath $(BUILD))/makepak $(CMAKE_ARGS)
 

@@ -91,7 +91,8 @@ INNER_WORK=$(echo "$OUT" | sed -n 's/.* work //p')
 if [ -z "$CHILD" ]; then
     fail "the clean-up script said: $OUT"
 else
-    sleep 0.5
+    # The clean-up may still be reaping it: up to 5 s.
+    for _ in $(seq 50); do kill -0 "$CHILD" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$CHILD" 2>/dev/null && fail "a child still running was left by the clean-up" ||
         pass "the clean-up ended a child still running"
     [ -e "$INNER_WORK" ] && fail "the work folder $INNER_WORK was left" || pass "the work folder was removed"

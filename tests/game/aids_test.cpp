@@ -21,20 +21,6 @@ namespace k = common::keys;
 
 const std::string kSymbols = "123456789ABCDEFG";
 
-// A valid solved grid's symbol at (x, y).
-char SolvedAt(int box, int x, int y) {
-    return kSymbols[static_cast<size_t>((x + box * (y % box) + y / box) % (box * box))];
-}
-
-// Cell (x, y) holds the solved symbol when x + y is even, else it is empty.
-std::string Checkered(int box) {
-    const int side = box * box;
-    std::string t;
-    for (int x = 0; x < side; ++x)
-        for (int y = 0; y < side; ++y) t += (x + y) % 2 ? '0' : SolvedAt(box, x, y);
-    return t;
-}
-
 std::string NotesText(int16_t x, int16_t y) {
     std::string out;
     const NoteSet notes = CellNotes[CellIndex(x, y)];

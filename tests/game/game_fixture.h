@@ -295,4 +295,19 @@ protected:
     }
 };
 
+// The solved grid the aid and play tests start from: symbol of cell (x, y).
+inline char SolvedAt(int box, int x, int y) {
+    static const std::string symbols = "123456789ABCDEFG";
+    return symbols[static_cast<size_t>((x + box * (y % box) + y / box) % (box * box))];
+}
+
+// Cell (x, y) holds the solved symbol when x + y is even, else it is empty.
+inline std::string Checkered(int box) {
+    const int side = box * box;
+    std::string t;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) t += (x + y) % 2 ? '0' : SolvedAt(box, x, y);
+    return t;
+}
+
 }  // namespace gametest

@@ -12,17 +12,6 @@ namespace {
 using namespace mainGame;
 namespace k = common::keys;
 
-// A 9x9 grid: cell (x, y) holds the solved symbol when x + y is even, else it is empty.
-std::string Checkered(int box) {
-    const int side = box * box;
-    std::string t;
-    const std::string symbols = "123456789ABCDEFG";
-    for (int x = 0; x < side; ++x)
-        for (int y = 0; y < side; ++y)
-            t += (x + y) % 2 ? '0' : symbols[static_cast<size_t>((x + box * (y % box) + y / box) % side)];
-    return t;
-}
-
 class PlayTest : public GameTest {};
 
 struct KeyCase {

@@ -17,11 +17,11 @@ namespace k = common::keys;
 using menutest::MenuTest;
 using Names = std::vector<std::string>;
 
-// Keys come 2 s apart: a spelled name here takes about 1 s.
-constexpr uint32_t kStep = 2000;
-
 class CustomMenuTest : public MenuTest {
 protected:
+    // Keys come 2 s apart: a spelled name here takes about 1 s.
+    static constexpr uint32_t kStep = 2000;
+
     void SetUp() override {
         MenuTest::SetUp();
         WriteFile("system/menu/custommenu.wav", menutest::Mono(menutest::kTitleMs));

@@ -21,11 +21,11 @@ using Names = std::vector<std::string>;
 
 // The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
 // and item); every key here leaves 1.5 s for the speech it starts.
-constexpr uint32_t kFirstKey = 5000;
-constexpr uint32_t kStep = 1500;
-
 class MainMenuTest : public MenuTest {
 protected:
+    static constexpr uint32_t kFirstKey = 5000;
+    static constexpr uint32_t kStep = 1500;
+
     void SetUp() override {
         MenuTest::SetUp();
         mainGame::SavedGameStatus = mainGame::SavedGameState::None;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kFlashMs = 400;
 
-enum class Screen { Picture, Grid, Menu };
+enum class Shown { Picture, Grid, Menu };
 
 struct Colours {
     SDL_Color background, lines, given, entry, cursor, flash, text;
@@ -33,7 +33,7 @@ constexpr Colours kHighContrast = {{0, 0, 0, 255},       {255, 255, 0, 255}, {25
                                    {255, 255, 0, 255}};
 
 struct State {
-    Screen screen = Screen::Picture;
+    Shown screen = Shown::Picture;
     platform::GridView grid;
     std::string menuTitle, menuItem;
     bool timed = false;
@@ -210,7 +210,7 @@ void Render() {
     s.dirty = false;
     SDL_Window* window = platform::sdl::MainWindow();
     if (!window) return;
-    if (s.screen == Screen::Picture || !FontsReady()) {
+    if (s.screen == Shown::Picture || !FontsReady()) {
         platform::sdl::DrawTitlePicture();
         return;
     }
@@ -218,7 +218,7 @@ void Render() {
     if (!surface) return;
     const Colours& c = s.highContrast ? kHighContrast : kNormal;
     SDL_FillRect(surface, nullptr, Map(surface, c.background));
-    if (s.screen == Screen::Grid) DrawGrid(surface, c);
+    if (s.screen == Shown::Grid) DrawGrid(surface, c);
     else DrawMenu(surface, c);
     SDL_UpdateWindowSurface(window);
 }
@@ -235,8 +235,8 @@ namespace platform {
 
 void ShowGrid(const GridView& grid) {
     State& s = St();
-    if (s.screen == Screen::Grid && s.grid == grid) return;
-    s.screen = Screen::Grid;
+    if (s.screen == Shown::Grid && s.grid == grid) return;
+    s.screen = Shown::Grid;
     s.grid = grid;
     s.dirty = true;
 }
@@ -248,7 +248,7 @@ void ShowClock(bool timed, int32_t msLeft, int32_t score) {
     s.timed = timed;
     s.secondsLeft = seconds;
     s.score = score;
-    if (s.screen == Screen::Grid) s.dirty = true;
+    if (s.screen == Shown::Grid) s.dirty = true;
 }
 
 void FlashCell(int x, int y) {
@@ -262,8 +262,8 @@ void FlashCell(int x, int y) {
 
 void ShowMenu(const std::string& title, const std::string& item) {
     State& s = St();
-    if (s.screen == Screen::Menu && s.menuTitle == title && s.menuItem == item) return;
-    s.screen = Screen::Menu;
+    if (s.screen == Shown::Menu && s.menuTitle == title && s.menuItem == item) return;
+    s.screen = Shown::Menu;
     s.menuTitle = title;
     s.menuItem = item;
     s.flashing = false;
