@@ -10,21 +10,23 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # The spoken recordings' words, each on the line of the manifest it comes from, so the
-# template points at that line. Cells, number words and spelled letters are not sentences.
-# Recordings whose words the system voice says otherwise (src/audio/words.cpp) are left out.
+# template points at that line; assets/make_sounds reads the manifest and lists it here
+# (line, path, store, kind, max_ms, words). Cells, number words and spelled letters are not
+# sentences. Recordings whose words the system voice says otherwise (src/audio/words.cpp)
+# are left out.
 mkdir -p "$tmp/assets"
 skip=$(sed -n 's/^ *{"\([^"]*\)", TR_NOOP(.*/\1/p' src/audio/words.cpp | tr '\n' ' ')
-awk -v skip=" $skip" '
-  /^[^ #]/ && index(skip, " " $1 " ") { print ""; next }
-  /^[^ #]/ && ($3 == "speech" || $3 == "title") && $5 == "say" {
-    words = ""
-    for (i = 7; i <= NF; i++) words = words (words == "" ? "" : " ") $i
+python3 assets/make_sounds --list > "$tmp/recordings.tsv"
+awk -F '\t' -v skip=" $skip" '
+  { while (++n < $1) print "" }
+  ($4 == "speech" || $4 == "title") && $6 != "" && !index(skip, " " $2 " ") {
+    words = $6
     gsub(/\\/, "\\\\", words); gsub(/"/, "\\\"", words)
-    printf "/* TRANSLATORS: the recording %s */ TR_NOOP(\"%s\")\n", $1, words
+    printf "/* TRANSLATORS: the recording %s */ TR_NOOP(\"%s\")\n", $2, words
     next
   }
   { print "" }
-' assets/manifest > "$tmp/assets/manifest"
+' "$tmp/recordings.tsv" > "$tmp/assets/manifest"
 
 sources=$(find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort)
 version=$(sed -n 's/^project(tavimo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

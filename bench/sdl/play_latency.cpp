@@ -34,6 +34,7 @@
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "book/puzzler.h"
+#include "common/wav.h"
 #include "engine/sudoku.h"
 #include "game/game.h"
 #include "input/keyboard.h"
@@ -74,16 +75,15 @@ void WatchMix(const int16_t* samples, int frames) {
 }
 
 std::vector<uint8_t> Wav(int ms, int channels) {
-    pakfmt::WavPcm pcm;
-    pcm.channels = static_cast<uint16_t>(channels);
+    std::vector<uint8_t> samples;
     const int frames = 22050 * ms / 1000;
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c) {
             const int16_t s = static_cast<int16_t>(6000 * std::sin(0.2 * f) + (f == 0 ? 3000 : 0));
-            pcm.data.push_back(static_cast<uint8_t>(s));
-            pcm.data.push_back(static_cast<uint8_t>(s >> 8));
+            samples.push_back(static_cast<uint8_t>(s));
+            samples.push_back(static_cast<uint8_t>(s >> 8));
         }
-    return pakfmt::CanonicalWav(pcm, 0);
+    return wav::Plain(static_cast<uint16_t>(channels), 22050, samples.data(), samples.size());
 }
 
 // A one-theme archive (cells of 15 ms, so each has ended before the next trial, and a

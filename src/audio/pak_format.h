@@ -1,6 +1,6 @@
 // The layout of the sound archive themes.des, shared by the game's reader (modPAK) and the
-// archive builder (tools/makepak), plus the canonical WAV the builder writes. Header only and
-// standard library only, so the builder does not pull in the game.
+// archive builder (tools/makepak); the recordings inside are read and written by common/wav.h.
+// Header only and standard library only, so the builder does not pull in the game.
 //
 // File: a 12-byte header (reserved, directory offset, directory size), a directory of
 // 64-byte records (56-byte name, offset, length), then the entries' data. Every integer is
@@ -26,7 +26,7 @@ constexpr int kHeaderSize = 12;
 constexpr int kEntrySize = 64;
 constexpr int kNameSize = 56;
 constexpr int kMaxEntries = 4097;
-constexpr int kWavHeaderSize = 44;
+constexpr int kWavHeaderSize = static_cast<int>(wav::kPlainHeaderSize);
 // Bytes the player leaves out of an entry: the header plus the unplayed tail.
 constexpr int kPlayOverhead = 244;
 constexpr int kAnnounceOverhead = 200;
@@ -35,17 +35,7 @@ constexpr int kTailPadding = kPlayOverhead - kWavHeaderSize;
 constexpr char kReserved[4] = {'T', 'P', 'A', 'K'};
 
 inline int32_t ReadLE32(const uint8_t* p) { return static_cast<int32_t>(wav::Le32(p)); }
-inline void WriteLE32(uint8_t* p, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
-inline void WriteLE16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
+inline void WriteLE32(uint8_t* p, int32_t v) { wav::PutLe32(p, static_cast<uint32_t>(v)); }
 
 struct Header {
     int32_t directoryOffset = 0;
@@ -87,47 +77,6 @@ inline void EncodeEntry(uint8_t* p, const std::string& name, int32_t offset, int
     std::memcpy(p, name.data(), std::min(name.size(), static_cast<size_t>(kNameSize)));
     WriteLE32(p + kNameSize, offset);
     WriteLE32(p + kNameSize + 4, length);
-}
-
-// ---- WAV ----------------------------------------------------------------------------
-
-struct WavPcm {
-    uint16_t channels = 1;
-    uint32_t sampleRate = 22050;
-    std::vector<uint8_t> data;  // 16-bit little-endian samples, interleaved, whole frames
-};
-
-// Reads a recording through the one WAV reader (common/wav.h).
-inline bool ParseWav(const uint8_t* bytes, size_t size, WavPcm& out, std::string& error) {
-    wav::Pcm16 pcm;
-    if (!wav::Parse(bytes, size, pcm, error)) return false;
-    out.channels = pcm.channels;
-    out.sampleRate = pcm.sampleRate;
-    out.data.assign(pcm.data, pcm.data + pcm.bytes);
-    return true;
-}
-
-// A WAV file with the canonical 44-byte header, its data followed by `padding` zero bytes
-// (counted in the data chunk, so the file stays a valid WAV).
-inline std::vector<uint8_t> CanonicalWav(const WavPcm& pcm, uint32_t padding) {
-    const uint32_t dataSize = static_cast<uint32_t>(pcm.data.size()) + padding;
-    std::vector<uint8_t> w(kWavHeaderSize + dataSize, 0);
-    uint8_t* p = w.data();
-    std::memcpy(p, "RIFF", 4);
-    WriteLE32(p + 4, static_cast<int32_t>(36 + dataSize));
-    std::memcpy(p + 8, "WAVE", 4);
-    std::memcpy(p + 12, "fmt ", 4);
-    WriteLE32(p + 16, 16);
-    WriteLE16(p + 20, 1);
-    WriteLE16(p + 22, pcm.channels);
-    WriteLE32(p + 24, static_cast<int32_t>(pcm.sampleRate));
-    WriteLE32(p + 28, static_cast<int32_t>(pcm.sampleRate * pcm.channels * 2u));
-    WriteLE16(p + 32, static_cast<uint16_t>(pcm.channels * 2u));
-    WriteLE16(p + 34, 16);
-    std::memcpy(p + 36, "data", 4);
-    WriteLE32(p + 40, static_cast<int32_t>(dataSize));
-    std::copy(pcm.data.begin(), pcm.data.end(), w.begin() + kWavHeaderSize);
-    return w;
 }
 
 // ---- archive ------------------------------------------------------------------------
@@ -215,9 +164,9 @@ inline bool PackFolder(const std::string& folder, std::vector<uint8_t>& out, std
             return false;
         }
         std::vector<uint8_t> bytes(read.begin(), read.end());
-        WavPcm pcm;
+        wav::Pcm16 pcm;
         std::string why;
-        if (!ParseWav(bytes.data(), bytes.size(), pcm, why)) {
+        if (!wav::Parse(bytes.data(), bytes.size(), pcm, why)) {
             error = path + ": " + why;
             return false;
         }
@@ -234,7 +183,8 @@ inline bool PackFolder(const std::string& folder, std::vector<uint8_t>& out, std
         if (pcm.sampleRate != 22050 && warnings)
             warnings->push_back(path + ": " + std::to_string(pcm.sampleRate) +
                                 " Hz; the game plays it at 22050 Hz");
-        items.push_back(Item{name, asIs ? std::move(bytes) : CanonicalWav(pcm, kTailPadding)});
+        items.push_back(Item{name, asIs ? std::move(bytes)
+                                        : wav::Plain(pcm.channels, pcm.sampleRate, pcm.data, pcm.bytes, kTailPadding)});
     }
     return BuildPak(items, out, error);
 }

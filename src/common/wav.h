@@ -1,12 +1,14 @@
-// The one WAV reader: the game's sounds and the archive builder (tools/makepak) read
-// recordings through it, so a file one accepts the other plays. Header only and standard
-// library only, so the builder does not pull in the game.
+// The one WAV reader and writer: the game's sounds and the archive builder (tools/makepak)
+// read recordings through it, so a file one accepts the other plays, and the builder writes
+// the plain header the game skips. Header only and standard library only, so the builder
+// does not pull in the game.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace wav {
 
@@ -26,6 +28,44 @@ inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[
 inline uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void PutLe16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutLe32(uint8_t* p, uint32_t v) {
+    PutLe16(p, static_cast<uint16_t>(v));
+    PutLe16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+// The plain header: RIFF, a 16-byte PCM format chunk, then the data chunk's head. The game
+// skips exactly this much of an archive entry.
+constexpr size_t kPlainHeaderSize = 44;
+
+// Writes the plain header of a file of 16-bit PCM whose data chunk holds dataBytes bytes.
+inline void PutPlainHeader(uint8_t* p, uint16_t channels, uint32_t rate, uint32_t dataBytes) {
+    std::memcpy(p, "RIFF", 4);
+    PutLe32(p + 4, 36 + dataBytes);
+    std::memcpy(p + 8, "WAVEfmt ", 8);
+    PutLe32(p + 16, 16);
+    PutLe16(p + 20, kFormatPcm);
+    PutLe16(p + 22, channels);
+    PutLe32(p + 24, rate);
+    PutLe32(p + 28, rate * channels * 2u);
+    PutLe16(p + 32, static_cast<uint16_t>(channels * 2u));
+    PutLe16(p + 34, 16);
+    std::memcpy(p + 36, "data", 4);
+    PutLe32(p + 40, dataBytes);
+}
+
+// A whole file with the plain header: the samples (interleaved, little-endian), then
+// `padding` zero bytes, counted in the data chunk so the file stays a valid WAV.
+inline std::vector<uint8_t> Plain(uint16_t channels, uint32_t rate, const uint8_t* samples, size_t bytes,
+                                  uint32_t padding = 0) {
+    std::vector<uint8_t> w(kPlainHeaderSize + bytes + padding, 0);
+    PutPlainHeader(w.data(), channels, rate, static_cast<uint32_t>(bytes + padding));
+    if (bytes) std::memcpy(w.data() + kPlainHeaderSize, samples, bytes);
+    return w;
 }
 
 // Reads a RIFF WAVE file of 16-bit PCM (plain, or extensible with the PCM sub-format),

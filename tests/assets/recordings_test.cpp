@@ -1,6 +1,7 @@
-// The recordings: assets/manifest is the one list of every sound the game plays. These
-// tests hold the manifest against the names the code asks for, and every made recording
-// against the format the game reads (16-bit PCM, 22050 Hz, 44-byte header).
+// The recordings: assets/manifest is the one list of every sound the game plays, read by
+// assets/make_sounds alone, which lists it for the build. These tests hold that list against
+// the names the code asks for, and every made recording against the format the game reads
+// (16-bit PCM, 22050 Hz, 44-byte header).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "audio/playback.h"
 #include "audio/speech.h"
 #include "audio/words.h"
+#include "common/wav.h"
 #include "platform/virtual/virtual_platform.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
@@ -31,15 +33,16 @@ namespace {
 
 const std::string kSymbols = "123456789ABCDEFG";
 constexpr int kRate = 22050;
-constexpr size_t kWavHeader = 44;
+constexpr size_t kWavHeader = wav::kPlainHeaderSize;
 constexpr size_t kPakTail = 200;  // bytes of an archive entry the game never plays
 
+// One line of the manifest, as assets/make_sounds lists it for the build.
 struct Recording {
     std::string path;
     std::string store;  // "file" or "pak"
     std::string kind;
     int maxMs = 0;
-    std::string recipe;
+    std::string words;  // what it says; empty for a recording that is not spoken
 };
 
 std::string Lower(std::string s) {
@@ -47,41 +50,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::vector<Recording> ReadManifest(const fs::path& file, std::vector<std::string>& errors) {
-    std::vector<Recording> out;
-    std::ifstream in(file);
-    if (!in) errors.push_back(file.string() + ": cannot be read");
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream fields(line);
-        Recording r;
-        std::string ms;
-        fields >> r.path >> r.store >> r.kind >> ms;
-        std::getline(fields, r.recipe);
-        if (r.recipe.find_first_not_of(" \t") == std::string::npos || ms.empty() ||
-            ms.find_first_not_of("0123456789") != std::string::npos ||
-            (r.store != "file" && r.store != "pak")) {
-            errors.push_back("manifest line " + std::to_string(n) + ": " + line);
-            continue;
-        }
-        r.recipe.erase(0, r.recipe.find_first_not_of(" \t"));
-        r.maxMs = std::stoi(ms);
-        out.push_back(r);
-    }
-    return out;
-}
-
 const std::vector<Recording>& Manifest() {
-    static const std::vector<Recording> list = [] {
-        std::vector<std::string> errors;
-        auto l = ReadManifest(fs::path(TAVIMO_SOURCE_DIR) / "assets" / "manifest", errors);
-        for (const auto& e : errors) ADD_FAILURE() << e;
-        return l;
-    }();
+    static const std::vector<Recording> list = {
+#include "assets/recordings.inc"
+    };
     return list;
 }
 
@@ -96,7 +68,7 @@ const Recording* Find(const std::string& path) {
 // sounds/speedN/, archive entries under speedN/.
 constexpr int kSpeechSpeeds = 4;
 
-bool Spoken(const Recording& r) { return r.recipe.rfind("say ", 0) == 0; }
+bool Spoken(const Recording& r) { return !r.words.empty(); }
 
 std::string AtSpeed(const Recording& r, int speed) {
     if (speed == 0) return r.path;
@@ -301,11 +273,7 @@ TEST(RecordingNames, EverySpokenRecordingHasItsWordsForTheSystemSpeech) {
             continue;
         }
         ++spoken;
-        std::istringstream recipe(r.recipe);
-        std::string say, voice, text;
-        recipe >> say >> voice;
-        std::getline(recipe, text);
-        text.erase(0, text.find_first_not_of(" \t"));
+        const std::string& text = r.words;
         EXPECT_EQ(common::WordsOf(r.path), text) << r.path;
         // As the game names it: "\" separators, or a faster take.
         std::string gameName = r.path;
@@ -362,8 +330,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& p) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+using wav::Le16;
+using wav::Le32;
 
 // Gated loudness in dBFS: the mean power of the 10 ms windows within 20 dB of the loudest.
 double Loudness(const std::vector<int16_t>& s, int channels) {
@@ -391,13 +359,15 @@ std::string CheckRecording(const Recording& r, const std::vector<uint8_t>& w, si
     if (w.size() < kWavHeader + unplayed + 2) return "too short to hold a sound";
     const uint8_t* p = w.data();
     const int channels = r.kind == "loop" ? 2 : 1;
-    if (std::memcmp(p, "RIFF", 4) || Le32(p + 4) != w.size() - 8 || std::memcmp(p + 8, "WAVEfmt ", 8) ||
-        Le32(p + 16) != 16 || std::memcmp(p + 36, "data", 4) || Le32(p + 40) != w.size() - kWavHeader)
-        bad << "not a plain WAV with a 44-byte header; ";
-    if (Le16(p + 20) != 1 || Le16(p + 34) != 16) bad << "not 16-bit PCM; ";
-    if (Le32(p + 24) != kRate || Le32(p + 28) != kRate * 2u * channels || Le16(p + 32) != 2 * channels)
-        bad << "not " << kRate << " Hz; ";
-    if (Le16(p + 22) != channels) bad << (channels == 2 ? "not stereo; " : "not mono; ");
+    wav::Pcm16 pcm;
+    std::string why;
+    if (!wav::Parse(p, w.size(), pcm, why)) return why;
+    // The game skips the header by its size: it must be the very header the writer makes.
+    uint8_t plain[kWavHeader];
+    wav::PutPlainHeader(plain, pcm.channels, pcm.sampleRate, static_cast<uint32_t>(w.size() - kWavHeader));
+    if (std::memcmp(p, plain, kWavHeader) != 0) bad << "not a plain WAV with a 44-byte header; ";
+    if (pcm.sampleRate != kRate) bad << "not " << kRate << " Hz; ";
+    if (pcm.channels != channels) bad << (channels == 2 ? "not stereo; " : "not mono; ");
     if (!bad.str().empty()) return bad.str();
 
     const size_t bytes = (w.size() - kWavHeader - unplayed) & ~size_t(1);
@@ -490,8 +460,8 @@ TEST(CheckRecording, CatchesTheFaultsOfAMadeFile) {
     std::vector<int16_t> clicky = stereo;
     for (size_t i = 0; i < 50; ++i) clicky[clicky.size() - 1 - i] = 20000;
 
-    const Recording cell{"x/1.wav", "pak", "cell", 400, "t"};
-    const Recording loop{"x/loop.wav", "pak", "loop", 1000, "t"};
+    const Recording cell{"x/1.wav", "pak", "cell", 400, "one"};
+    const Recording loop{"x/loop.wav", "pak", "loop", 1000, ""};
     struct Case {
         const char* what;
         Recording r;
@@ -647,7 +617,7 @@ TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
         if (bytes.empty() || !CheckRecording(r, bytes, unplayed, &level).empty()) continue;  // reported above
         const bool marker =
             r.kind == "cell" && r.path.size() > 6 && r.path.compare(r.path.size() - 6, 6, "/0.wav") == 0;
-        const bool spoken = r.recipe.rfind("say ", 0) == 0;
+        const bool spoken = Spoken(r);
         // Speech and the cell sounds of every theme are what the player listens to.
         if ((spoken || r.kind == "cell") && !marker)
             voices.push_back({r.path, level});

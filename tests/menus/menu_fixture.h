@@ -13,6 +13,7 @@
 #include "audio/pak_format.h"
 #include "audio/playback.h"
 #include "audio/sound_device.h"
+#include "common/wav.h"
 #include "menus/menu.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
@@ -64,9 +65,8 @@ protected:
         common::LoadThemeList();
         std::vector<pakfmt::Item> items;
         auto add = [&](const std::string& name, uint32_t ms) {
-            pakfmt::WavPcm pcm;
-            pcm.data.assign(ms * 22050 / 1000 * 2, 1);
-            items.push_back({name, pakfmt::CanonicalWav(pcm, pakfmt::kTailPadding)});
+            const std::vector<uint8_t> samples(ms * 22050 / 1000 * 2, 1);
+            items.push_back({name, wav::Plain(1, 22050, samples.data(), samples.size(), pakfmt::kTailPadding)});
         };
         add("sounds/error.wav", kItemMs);
         for (const std::string& theme : common::ThemeList) {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/pak_format.h"
+#include "common/wav.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
 
@@ -429,12 +429,12 @@ TEST_F(MixerTest, TheGameLoadsEveryShapeTheBuilderAccepts) {
         ASSERT_TRUE(sd::CreateFromFile(b, path.string(), err)) << err.description;
         EXPECT_EQ(sd::Format(b).channels, c.channels);
         EXPECT_EQ(sd::SizeBytes(b), c.bytes);
-        pakfmt::WavPcm packed;
+        wav::Pcm16 packed;
         std::string why;
-        ASSERT_TRUE(pakfmt::ParseWav(reinterpret_cast<const uint8_t*>(c.wav.data()), c.wav.size(), packed, why)) << why;
+        ASSERT_TRUE(wav::Parse(reinterpret_cast<const uint8_t*>(c.wav.data()), c.wav.size(), packed, why)) << why;
         EXPECT_EQ(packed.channels, sd::Format(b).channels);
         EXPECT_EQ(packed.sampleRate, sd::Format(b).sampleRate);
-        EXPECT_EQ(packed.data.size(), c.bytes);
+        EXPECT_EQ(packed.bytes, c.bytes);
         sd::Release(b);
     }
 }
