@@ -178,10 +178,14 @@ protected:
     }
     // The keys, one every kStep from `at`.
     static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
-    // The system speech as the stored choice (the main menu reads the store), with more lines.
-    void SystemVoiceOn(const std::string& more = "") {
+    // The system speech as the stored choice, with more lines; the main menu connects to it.
+    void ChooseSystemVoice(const std::string& more = "") {
         WriteStore("PVOICE=1\n" + more);
         common::LoadSettings();
+    }
+    // The same, connected now.
+    void SystemVoiceOn(const std::string& more = "") {
+        ChooseSystemVoice(more);
         common::StartSystemVoice();
     }
     // The texts handed to the system speech, in order.

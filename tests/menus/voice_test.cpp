@@ -251,8 +251,7 @@ TEST_F(VoiceTest, BackFromASubmenuTheMainMenuSpeaksThroughARestartedService) {
 
 TEST_F(VoiceTest, ASlowServiceHoldsTheOpeningBrieflyThenSpeaksOnceConnected) {
     vplat::SetSystemSpeechOpenDelay(3000);
-    WriteStore("PVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     Script({Down, Escape});
     const uint32_t start = vplat::Clock();
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
@@ -271,8 +270,7 @@ TEST_F(VoiceTest, ASlowServiceHoldsTheOpeningBrieflyThenSpeaksOnceConnected) {
 
 TEST_F(VoiceTest, AServiceSlowedByABusyMachineStillSaysTheWholeOpening) {
     vplat::SetSystemSpeechOpenDelay(300);
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     Script({Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(Count(RecordedWords(), "system/menu/tavimo.wav"), 0) << "no word recorded";
@@ -283,8 +281,7 @@ TEST_F(VoiceTest, AServiceSlowedByABusyMachineStillSaysTheWholeOpening) {
 
 TEST_F(VoiceTest, AKeyDuringTheConnectionEndsTheWaitAndIsActedOn) {
     vplat::SetSystemSpeechOpenDelay(3000);
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     const uint32_t start = vplat::Clock();
     vplat::Tap(Escape, start + 100);
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
