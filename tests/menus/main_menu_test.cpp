@@ -17,21 +17,14 @@ using menutest::MenuTest;
 
 using Names = std::vector<std::string>;
 
-// The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
-// and item); every key here leaves 1.5 s for the speech it starts.
 class MainMenuTest : public MenuTest {
 protected:
-    static constexpr uint32_t kFirstKey = 5000;
-    static constexpr uint32_t kStep = 1500;
-
     void SetUp() override {
         MenuTest::SetUp();
         mainGame::SavedGameStatus = mainGame::SavedGameState::None;
         mainGame::CustomPuzzleFile = "";
         sudoku::BoxSize = 3;
     }
-    // The keys, one every kStep from kFirstKey.
-    static void Script(std::initializer_list<uint8_t> keys) { TapEvery(keys, kFirstKey, kStep); }
     bool LoopStopped() const {
         for (const auto& e : vplat::SoundTrace())
             if (e.op == "stop" && e.buffer == common::MenuLoop) return true;

@@ -100,6 +100,13 @@ protected:
         SetUp();
     }
 
+    // The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
+    // and item); every key of a script leaves 1.5 s for the speech it starts.
+    static constexpr uint32_t kFirstKey = 5000;
+    static constexpr uint32_t kStep = 1500;
+    // The keys, one every kStep from `at`.
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
+
     // The keys tapped one every `step` ms from `at`.
     static void TapEvery(const std::vector<uint8_t>& keys, uint32_t at, uint32_t step) {
         for (uint8_t key : keys) {
@@ -167,17 +174,14 @@ protected:
 // the words they start.
 class SpeechMenuTest : public MenuTest {
 protected:
-    // The main menu polls its first key about 4.5 s in; each later key leaves time for the
-    // speech it starts (10 virtual ms a character).
+    // The first key a second later than in the recorded voice.
     static constexpr uint32_t kFirstKey = 6000;
-    static constexpr uint32_t kStep = 1500;
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { MenuTest::Script(keys, at); }
 
     void SetUp() override {
         MenuTest::SetUp();
         common::HighScore = 0;
     }
-    // The keys, one every kStep from `at`.
-    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
     // The system speech as the stored choice, with more lines; the main menu connects to it.
     void ChooseSystemVoice(const std::string& more = "") {
         WriteStore("PVOICE=1\n" + more);
