@@ -36,6 +36,23 @@ wait_text() {
 }
 # Every text from number $1 on: "text|language" lines.
 texts_with_language() { speech_texts | tail -n +"$1" | cut -d'|' -f1,5; }
+# Down to the mode menu, into it and back to the main menu, $4 texts said before the first
+# key ($2 and $3: the main and the mode menu's words in language $1); then true when every
+# text from number $5 on, and at least six, came in that language and none in English.
+walk_menus() {
+    local lang=$1 main=$2 mode=$3 mark=$4 from=$5
+    keys Down
+    wait_text "$mode" 300 "$mark" || fail "$lang, Down: no \"$mode\""
+    keys Return
+    wait_until "[ \$(count_texts) -ge $((mark + 3)) ]" 300
+    keys Escape
+    wait_text "$main" 300 $((mark + 2))
+    texts_with_language "$from" | python3 -c '
+import sys
+rows = [l.rstrip("\n").rsplit("|", 1) for l in sys.stdin if l.strip()]
+english = {"Main menu", "Start a game", "Game mode", "Untimed game", "Timed game"}
+sys.exit(1 if [r for r in rows if r[1] != sys.argv[1] or r[0] in english] or len(rows) < 6 else 0)' "$lang"
+}
 
 # 1. French, first start.
 rm -f "$STORE"
@@ -52,19 +69,7 @@ fi
 [ "$(speech_texts | head -n2 | tail -n1 | cut -d'|' -f1,5)" = "$MAIN_FR|fr" ] &&
     pass "the first words after the name: \"$MAIN_FR\", language fr" ||
     fail "the first words: $(texts_with_language 1 | head -n3 | paste -sd/ -)"
-MARK=$(count_texts)
-keys Down
-wait_text "$MODE_FR" 300 "$MARK" || fail "Down: no \"$MODE_FR\""
-keys Return
-wait_until "[ \$(count_texts) -ge $((MARK + 3)) ]" 300
-keys Escape
-wait_text "$MAIN_FR" 300 $((MARK + 2))
-if texts_with_language 1 | python3 -c '
-import sys
-rows = [l.rstrip("\n").rsplit("|", 1) for l in sys.stdin if l.strip()]
-english = {"Main menu", "Start a game", "Game mode", "Untimed game", "Timed game"}
-bad = [r for r in rows if r[1] != "fr" or r[0] in english]
-sys.exit(1 if bad or len(rows) < 6 else 0)'; then
+if walk_menus fr "$MAIN_FR" "$MODE_FR" "$(count_texts)" 1; then
     pass "the French walk: $(count_texts) texts, every one in French with the language fr"
 else
     fail "the French walk: $(texts_with_language 1 | paste -sd/ -)"
@@ -75,21 +80,13 @@ stop_game
 # 2. German, chosen earlier and kept.
 printf '[settings]\nPVOICE=1\nPQUICK=1\nLanguage=de\n' >"$STORE"
 MAIN_DE=$(translation de "Main menu")
+FIRST_DE=$(translation de "Start a game")
 MODE_DE=$(translation de "Game mode")
 MARK=$(count_texts)
 LANG=fr_FR.UTF-8 start_game "$PROG/tavimo" "$WORK/audio2.raw" || { fail "no game window (de)"; finish; }
 wait_text "$MAIN_DE" 300 "$MARK" || fail "no German main menu: $(texts_with_language $((MARK + 1)) | paste -sd/ -)"
-keys Down
-wait_text "$MODE_DE" 300 "$MARK" || fail "Down: no \"$MODE_DE\""
-keys Return
-wait_until "[ \$(count_texts) -ge $((MARK + 6)) ]" 300
-keys Escape
-wait_text "$MAIN_DE" 300 $((MARK + 5))
-if texts_with_language $((MARK + 1)) | python3 -c '
-import sys
-rows = [l.rstrip("\n").rsplit("|", 1) for l in sys.stdin if l.strip()]
-english = {"Main menu", "Start a game", "Game mode", "Untimed game", "Timed game"}
-sys.exit(1 if [r for r in rows if r[1] != "de" or r[0] in english] or len(rows) < 6 else 0)'; then
+wait_text "$FIRST_DE" 300 "$MARK" || fail "no German first item: $(texts_with_language $((MARK + 1)) | paste -sd/ -)"
+if walk_menus de "$MAIN_DE" "$MODE_DE" "$(count_texts)" $((MARK + 1)); then
     pass "the German walk: every text in German with the language de (LANG says French: the setting wins)"
 else
     fail "the German walk: $(texts_with_language $((MARK + 1)) | paste -sd/ -)"

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/sudoku.h"
 #include "game/game.h"
@@ -19,23 +17,13 @@ using menutest::MenuTest;
 
 using Names = std::vector<std::string>;
 
-// The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
-// and item); every key here leaves 1.5 s for the speech it starts.
 class MainMenuTest : public MenuTest {
 protected:
-    static constexpr uint32_t kFirstKey = 5000;
-    static constexpr uint32_t kStep = 1500;
-
     void SetUp() override {
         MenuTest::SetUp();
         mainGame::SavedGameStatus = mainGame::SavedGameState::None;
         mainGame::CustomPuzzleFile = "";
         sudoku::BoxSize = 3;
-    }
-    // The keys, one every kStep from kFirstKey.
-    static void Script(std::initializer_list<uint8_t> keys) { TapEvery(keys, kFirstKey, kStep); }
-    void WriteStore(const std::string& body) {
-        WriteFile("config/VOD070206/settings.ini", "[settings]\n" + body);
     }
     bool LoopStopped() const {
         for (const auto& e : vplat::SoundTrace())
@@ -72,8 +60,7 @@ TEST_F(MainMenuTest, SpeechSpeedIsChosenInTheOptionsKeptAtOnceAndHeardAtOnce) {
     Script({Up, Up, Enter, Down, Down, Enter, Down, Down, Enter, Escape, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(common::SpeechSpeed, 2);
-    std::ifstream in(common::SettingsPath());
-    std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string store = Store();
     EXPECT_NE(store.find("PSPEED=2"), std::string::npos) << store;
     EXPECT_EQ(store.find("PTP="), std::string::npos) << "only the speed is written";
 
@@ -206,11 +193,7 @@ TEST_F(MainMenuTest, ThemeMenuStartsAtTheFirstThemeAndWraps) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
         common::CurrentTheme = "lab/";
-        uint32_t at = 1000;
-        for (uint8_t k : c.keys) {
-            vplat::Tap(k, at);
-            at += 1000;
-        }
+        TapEvery(c.keys, 1000, 1000);
         menu::ThemeMenu();
         Names expected = {"system/menu/main/item2.wav"};
         expected.insert(expected.end(), c.titles.begin(), c.titles.end());
@@ -301,8 +284,7 @@ TEST_F(MainMenuTest, QuickTransitionsChosenInTheOptionsMenuAreKeptAtOnceAndShort
     const Names spoken = Spoken();
     EXPECT_EQ(Count(spoken, "system/menu/quick/title.wav"), 1);
     EXPECT_EQ(Count(spoken, "system/menu/quick/item0.wav"), 1) << "opens on the current value";
-    std::ifstream in(common::SettingsPath());
-    const std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string store = Store();
     EXPECT_NE(store.find("PQUICK=1"), std::string::npos) << store;
     EXPECT_NE(store.find("PMOD=1"), std::string::npos) << "the stored mode is untouched: " << store;
     EXPECT_EQ(store.find("PHS"), std::string::npos) << store;
@@ -331,8 +313,7 @@ TEST_F(MainMenuTest, RemovingNotesWhenPlacingIsOnWithoutAStoredValueAndTurnedOff
     const Names spoken = Spoken();
     EXPECT_EQ(Count(spoken, "system/menu/notes/title.wav"), 1);
     EXPECT_EQ(Count(spoken, "system/menu/notes/item1.wav"), 1) << "opens on the current value";
-    std::ifstream in(common::SettingsPath());
-    const std::string store((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string store = Store();
     EXPECT_NE(store.find("PNOTES=0"), std::string::npos) << store;
     common::RemoveNotesOnPlacing = true;
     common::LoadSettings();

@@ -39,7 +39,7 @@ TEST_F(MenuTest, ReturnsTheChosenItemOrCancel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
-        for (auto [key, at] : c.taps) vplat::Tap(key, at);
+        Taps(c.taps);
         EXPECT_EQ(menu::RunMenu(kYesNo, 1, c.start), c.expected);
     }
 }
@@ -98,12 +98,7 @@ TEST_F(MenuTest, KeysMadeBetweenTwoPassesAreServedInTheOrderMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
-        uint32_t t = 1000;
-        for (uint8_t key : c.keys) {  // all within one announcement
-            vplat::KeyDown(key, t);
-            vplat::KeyUp(key, t + 30);
-            t += 40;
-        }
+        TapEvery(c.keys, 1000, 40);  // all within one announcement
         EXPECT_EQ(menu::RunMenu(kMain, 6, 3), c.expected);
         // Items typed past are not announced.
         EXPECT_EQ(Spoken(), (Names{"system/menu/main/title.wav", "system/menu/main/item3.wav"}));
@@ -140,10 +135,7 @@ TEST_F(MenuTest, HighScoreOverTheFullLoopVersionOverTheLoweredOne) {
 
 TEST_F(MenuTest, APressAfterTheOneThatClosesTheMenuWaitsForWhatComesNext) {
     common::HighScore = 7;
-    for (uint8_t key : {Escape, H}) {
-        vplat::KeyDown(key, 1000);
-        vplat::KeyUp(key, 1030);
-    }
+    TapEvery({Escape, H}, 1000, 0);  // both before the menu's first look
     EXPECT_EQ(menu::RunMenu(kMain, 6, 0), 7);
     EXPECT_EQ(Count(Spoken(), "sounds/numbers/7.wav"), 0);
     EXPECT_EQ(common::PendingPress(), H);

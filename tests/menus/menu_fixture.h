@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "audio/sound_device.h"
 #include "common/wav.h"
 #include "menus/menu.h"
+#include "platform/virtual/virtual_speech.h"
 #include "support/virtual_fixture.h"
 #include "support/wav.h"
 
@@ -97,8 +100,15 @@ protected:
         SetUp();
     }
 
+    // The main menu first polls about 4.5 s in (spoken name, 1 s pause, 2.85 s fade, title
+    // and item); every key of a script leaves 1.5 s for the speech it starts.
+    static constexpr uint32_t kFirstKey = 5000;
+    static constexpr uint32_t kStep = 1500;
+    // The keys, one every kStep from `at`.
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
+
     // The keys tapped one every `step` ms from `at`.
-    static void TapEvery(std::initializer_list<uint8_t> keys, uint32_t at, uint32_t step) {
+    static void TapEvery(const std::vector<uint8_t>& keys, uint32_t at, uint32_t step) {
         for (uint8_t key : keys) {
             vplat::Tap(key, at);
             at += step;
@@ -106,8 +116,15 @@ protected:
     }
 
     // Keys tapped (30 ms) at the given times.
-    static void Taps(std::initializer_list<std::pair<uint8_t, uint32_t>> taps) {
+    static void Taps(const std::vector<std::pair<uint8_t, uint32_t>>& taps) {
         for (auto [key, at] : taps) vplat::Tap(key, at);
+    }
+
+    // The settings file: written with the given lines, and as the game left it.
+    void WriteStore(const std::string& lines) { WriteFile("config/VOD070206/settings.ini", "[settings]\n" + lines); }
+    static std::string Store() {
+        std::ifstream in(common::SettingsPath());
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     std::string Relative(const std::string& name) const {
@@ -150,6 +167,36 @@ protected:
         for (const Played& p : Plays())
             if (p.name == name && p.time >= from) return p.time;
         return UINT32_MAX;
+    }
+};
+
+// The main menu with the system speech at hand: the texts handed to it, and keys timed for
+// the words they start.
+class SpeechMenuTest : public MenuTest {
+protected:
+    // The first key a second later than in the recorded voice.
+    static constexpr uint32_t kFirstKey = 6000;
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { MenuTest::Script(keys, at); }
+
+    void SetUp() override {
+        MenuTest::SetUp();
+        common::HighScore = 0;
+    }
+    // The system speech as the stored choice, with more lines; the main menu connects to it.
+    void ChooseSystemVoice(const std::string& more = "") {
+        WriteStore("PVOICE=1\n" + more);
+        common::LoadSettings();
+    }
+    // The same, connected now.
+    void SystemVoiceOn(const std::string& more = "") {
+        ChooseSystemVoice(more);
+        common::StartSystemVoice();
+    }
+    // The texts handed to the system speech, in order.
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& t : vplat::SystemSpeechLog()) out.push_back(t.text);
+        return out;
     }
 };
 

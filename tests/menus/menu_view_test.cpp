@@ -3,10 +3,6 @@
 // is shown at once, spoken, and stored alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "input/keyboard.h"
 #include "menu_fixture.h"
 #include "platform/virtual/virtual_display.h"
@@ -31,12 +27,6 @@ protected:
         common::HighContrast = false;
         vplat::ResetDisplay();
     }
-    std::string Store() const {
-        std::ifstream in(common::SettingsPath());
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
 };
 
 TEST_F(MenuViewTest, ShowsTheTitleAndTheItemBeingHeard) {
@@ -55,16 +45,13 @@ TEST_F(MenuViewTest, ShowsTheTitleAndTheItemBeingHeard) {
 
 TEST_F(MenuViewTest, HighContrastIsShownSpokenAndStoredAlone) {
     // A choice made in the menus and not yet written by a game stays unwritten.
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPDIFL=2\n");
+    WriteStore("PDIFL=2\n");
     common::LoadSettings();
     common::DifficultyLevel = 5;
     EXPECT_FALSE(vplat::Display().highContrast);
 
     // Options: Down to high contrast, Enter; it opens on Off; Down, Enter; Escape back.
-    auto keys = [](std::initializer_list<uint8_t> list) {
-        uint32_t at = vplat::Clock();
-        for (uint8_t k : list) vplat::Tap(k, at += 300);
-    };
+    auto keys = [](const std::vector<uint8_t>& list) { TapEvery(list, vplat::Clock() + 300, 300); };
     keys({Down, Enter, Down, Enter, Escape});
     menu::OptionsMenu();
     EXPECT_TRUE(common::HighContrast);
@@ -93,7 +80,7 @@ TEST_F(MenuViewTest, StoredContrastValues) {
         {"PCONTRAST=yes\n", false}, {"pcontrast = 1\n", true}};
     for (const auto& [line, want] : cases) {
         SCOPED_TRACE(line);
-        WriteFile("config/VOD070206/settings.ini", std::string("[settings]\n") + line);
+        WriteStore(line);
         common::HighContrast = !want;
         common::LoadSettings();
         EXPECT_EQ(common::HighContrast, want);

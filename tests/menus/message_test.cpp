@@ -20,13 +20,12 @@
 namespace {
 
 using namespace common::keys;
-using menutest::MenuTest;
 using Names = std::vector<std::string>;
 
-class MessageTest : public MenuTest {
+class MessageTest : public menutest::SpeechMenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        SpeechMenuTest::SetUp();
         for (const char* f : {"column", "row", "region", "coords", "emptycells", "scanning", "points", "yfsw",
                               "minute", "minutes", "second", "seconds", "notes", "nonotes", "added", "removed"})
             WriteFile(std::string("sounds/") + f + ".wav", menutest::Mono(menutest::kWordMs));
@@ -34,24 +33,16 @@ protected:
         WriteFile("system/savecust.wav", menutest::Mono(menutest::kItemMs));
         for (const char* f : {"A", "I", "H", "i", "minus", "2", "period", "space"})
             WriteFile(std::string("system/initials/") + f + ".wav", menutest::Mono(menutest::kWordMs));
-        common::HighScore = 0;
     }
     void TearDown() override {
         common::UseLanguage("en");
         common::SetCatalogFolder("");
-        MenuTest::TearDown();
+        SpeechMenuTest::TearDown();
     }
-    // The system speech as the stored choice (the main menu reads the store).
+    // The system speech as the stored choice, and answering.
     void SystemVoiceOn() {
-        WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-        common::LoadSettings();
-        common::StartSystemVoice();
+        SpeechMenuTest::SystemVoiceOn();
         ASSERT_TRUE(common::SystemVoiceOn());
-    }
-    static Names Texts() {
-        Names out;
-        for (const auto& t : vplat::SystemSpeechLog()) out.push_back(t.text);
-        return out;
     }
     // The recordings played, effects and seagulls aside (beeps kept: they sit between words).
     Names Recorded() const {
@@ -241,9 +232,7 @@ TEST_F(MessageTest, F9SaysTheLastMessageAgainInEitherVoice) {
 
     SystemVoiceOn();
     // In a menu: the item moved to, then F9.
-    vplat::Tap(Down, 6000);
-    vplat::Tap(F9, 7500);
-    vplat::Tap(Escape, 9000);
+    Script({Down, F9, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     const Names texts = Texts();
     ASSERT_GE(texts.size(), 2u);
@@ -276,11 +265,7 @@ TEST_F(MessageTest, TheSystemVoiceNamesTheGameOnceAndF12SkipsThatAlone) {
 TEST_F(MessageTest, ARefusedResumeKeepsTheMenusPlaceInTheSystemVoice) {
     SystemVoiceOn();
     // Down three times to "Resume the saved game" (there is none), Enter, then Down.
-    uint32_t t = 6000;
-    for (uint8_t k : {Down, Down, Down, Enter, Down, Escape}) {
-        vplat::Tap(k, t);
-        t += 1500;
-    }
+    Script({Down, Down, Down, Enter, Down, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     Names texts = Texts();
     const auto resume = std::find(texts.begin(), texts.end(), "Resume the saved game");
@@ -293,11 +278,7 @@ TEST_F(MessageTest, ARefusedResumeKeepsTheMenusPlaceInTheSystemVoice) {
 TEST_F(MessageTest, AChosenOptionIsSaidAloneAndAQuestionIsNotAskedAgain) {
     SystemVoiceOn();
     // Options (Up twice), Quick transitions, On, then Down to the next option.
-    uint32_t t = 6000;
-    for (uint8_t k : {Up, Up, Enter, Enter, Down, Enter, Down, Escape, Escape}) {
-        vplat::Tap(k, t);
-        t += 1500;
-    }
+    Script({Up, Up, Enter, Enter, Down, Enter, Down, Escape, Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_TRUE(common::QuickTransitions);
     const Names texts = Texts();

@@ -3,10 +3,6 @@
 // the recordings, and the key describer in both voices.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "audio/voice.h"
 #include "common/options.h"
 #include "input/keyboard.h"
@@ -16,38 +12,19 @@
 namespace {
 
 using namespace common::keys;
-using menutest::MenuTest;
 using Names = std::vector<std::string>;
 
-// The main menu polls its first key about 4.5 s in; each later key leaves time for the
-// speech it starts (10 virtual ms a character).
-constexpr uint32_t kFirstKey = 6000;
-constexpr uint32_t kStep = 1500;
-
-class VoiceTest : public MenuTest {
+class VoiceTest : public menutest::SpeechMenuTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        SpeechMenuTest::SetUp();
         for (const char* f : {"alert", "nospeech"}) WriteFile(std::string("system/alerts/") + f + ".wav", menutest::Mono(200));
         for (const char* f : {"title", "down", "f5", "none", "alt", "f11", "escape"})
             WriteFile(std::string("system/keys/") + f + ".wav", menutest::Mono(menutest::kItemMs));
-        common::HighScore = 0;
     }
     void TearDown() override {
         common::SpeechSpeed = 0;
-        MenuTest::TearDown();
-    }
-    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
-    // The system speech as the stored choice (the main menu reads the store).
-    void SystemVoiceOn(const std::string& more = "") {
-        WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n" + more);
-        common::LoadSettings();
-        common::StartSystemVoice();
-    }
-    static Names Texts() {
-        Names out;
-        for (const auto& t : vplat::SystemSpeechLog()) out.push_back(t.text);
-        return out;
+        SpeechMenuTest::TearDown();
     }
     // Spoken recordings started: menus, alerts, keys, numbers (effects and the loop aside).
     Names RecordedWords() const {
@@ -57,10 +34,6 @@ protected:
                 name != "sounds/invalid.wav" && name != "system/alerts/alert.wav")
                 out.push_back(name);
         return out;
-    }
-    std::string Store() const {
-        std::ifstream in(Folder() / "config/VOD070206/settings.ini");
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 };
 
@@ -177,7 +150,7 @@ TEST_F(VoiceTest, WhereAScreenReaderCanSpeakItIsTheThirdVoiceAndTheFirstStartsCh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         vplat::SetScreenReader(c.offered, c.running);
-        WriteFile("config/VOD070206/settings.ini", std::string("[settings]\n") + c.store);
+        WriteStore(c.store);
         common::LoadSettings();
         EXPECT_EQ(common::SystemVoice, c.system);
         EXPECT_EQ(common::ScreenReaderVoice, c.reader);
@@ -278,8 +251,7 @@ TEST_F(VoiceTest, BackFromASubmenuTheMainMenuSpeaksThroughARestartedService) {
 
 TEST_F(VoiceTest, ASlowServiceHoldsTheOpeningBrieflyThenSpeaksOnceConnected) {
     vplat::SetSystemSpeechOpenDelay(3000);
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     Script({Down, Escape});
     const uint32_t start = vplat::Clock();
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
@@ -298,8 +270,7 @@ TEST_F(VoiceTest, ASlowServiceHoldsTheOpeningBrieflyThenSpeaksOnceConnected) {
 
 TEST_F(VoiceTest, AServiceSlowedByABusyMachineStillSaysTheWholeOpening) {
     vplat::SetSystemSpeechOpenDelay(300);
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     Script({Escape});
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);
     EXPECT_EQ(Count(RecordedWords(), "system/menu/tavimo.wav"), 0) << "no word recorded";
@@ -310,8 +281,7 @@ TEST_F(VoiceTest, AServiceSlowedByABusyMachineStillSaysTheWholeOpening) {
 
 TEST_F(VoiceTest, AKeyDuringTheConnectionEndsTheWaitAndIsActedOn) {
     vplat::SetSystemSpeechOpenDelay(3000);
-    WriteFile("config/VOD070206/settings.ini", "[settings]\nPVOICE=1\n");
-    common::LoadSettings();
+    ChooseSystemVoice();
     const uint32_t start = vplat::Clock();
     vplat::Tap(Escape, start + 100);
     EXPECT_EQ(menu::MainMenu(), menu::MainMenuRequest::Quit);

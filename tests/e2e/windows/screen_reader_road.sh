@@ -73,13 +73,19 @@ stop_game
 # --- the program and its DLLs alone: the recordings are missing
 ALONE="$WORK/alone"
 mkdir -p "$ALONE" && cp "$APP/tavimo.exe" "$APP"/*.dll "$ALONE/"
+# Starts the program alone (its sound into $2) and passes when it ends by itself with exit 1
+# within 15 s; $1 says in which case.
+ends_alone() {
+    local start elapsed
+    start=$(date +%s%N)
+    spawn_windows_game "$ALONE/tavimo.exe" "$2"
+    wait_end 150
+    elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$CODE" = 1 ] && pass "$1, the program ended by itself with exit 1 in $elapsed ms" ||
+        fail "$1, the program did not end by itself within 15 s (exit $CODE)"
+}
 : >"$SPOKEN"
-START=$(date +%s%N)
-spawn_windows_game "$ALONE/tavimo.exe" "$WORK/alone.raw"
-wait_end 150
-ELAPSED=$(( ($(date +%s%N) - START) / 1000000 ))
-[ "$CODE" = 1 ] && pass "alone, the program ended by itself with exit 1 in $ELAPSED ms" ||
-    fail "alone, the program did not end by itself within 15 s (exit $CODE)"
+ends_alone alone "$WORK/alone.raw"
 grep -q "recordings are missing" "$SPOKEN" && grep -q "Extract the whole zip" "$SPOKEN" &&
     pass "the screen reader said what is missing and to extract the whole zip" ||
     fail "the screen reader was not told: $(cat "$SPOKEN")"
@@ -87,12 +93,7 @@ grep -q "recordings are missing" "$SPOKEN" && grep -q "Extract the whole zip" "$
 # --- no screen reader and no SAPI voice: still ends by itself
 rm -f "$NVDA/nvdaControllerClient64.dll"
 wine "$WORK/set_screen_reader.exe" 0 >/dev/null 2>>"$WORK/wine.log"
-START=$(date +%s%N)
-spawn_windows_game "$ALONE/tavimo.exe" "$WORK/alone2.raw"
-wait_end 150
-ELAPSED=$(( ($(date +%s%N) - START) / 1000000 ))
-[ "$CODE" = 1 ] && pass "with no voice at all, the program ended by itself in $ELAPSED ms" ||
-    fail "with no voice at all, the program did not end within 15 s (exit $CODE)"
+ends_alone "with no voice at all" "$WORK/alone2.raw"
 grep -q "recordings are missing" "$APPDATA_UNIX/tavimo/errors.log" &&
     pass "errors.log names the missing recordings" || fail "errors.log lacks the missing recordings"
 grep -q $'[^\r]$' "$APPDATA_UNIX/tavimo/errors.log" && fail "errors.log has lines without CRLF" ||
