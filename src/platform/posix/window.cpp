@@ -1,8 +1,6 @@
 // The POSIX side of the main window's pump: the wake pipe written by the audio thread and
-// by the end signals, and the wait on it, on the X server's connection and on the
+// by the end signals, and the wait on it, on the display's connection and on the
 // requests of later copies.
-#include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +12,6 @@
 
 namespace {
 
-int gDisplayFd = -1;  // the X server connection, when the window lives on one
 int gWakePipe[2] = {-1, -1};  // written by the audio thread when a sound ends
 
 void OpenWakePipe() {
@@ -52,21 +49,13 @@ void PrepareWakes() {
 
 bool TakeEndSignal() { return posix::TakeEndSignal(); }
 
-void WatchWindow(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        gDisplayFd = ConnectionNumber(info.info.x11.display);
-#else
-    (void)window;
-#endif
-}
+// The display's connection, if any, is the guard's (GuardDisplay ran before).
+void WatchWindow(SDL_Window*) {}
 
 bool WaitForWork(int timeout) {
     pollfd fds[3];
     nfds_t count = 0;
-    if (gDisplayFd >= 0) fds[count++] = {gDisplayFd, POLLIN, 0};
+    if (DisplayConnectionFd() >= 0) fds[count++] = {DisplayConnectionFd(), POLLIN, 0};
     if (RaiseRequestFd() >= 0) fds[count++] = {RaiseRequestFd(), POLLIN, 0};
     if (gWakePipe[0] >= 0) fds[count++] = {gWakePipe[0], POLLIN, 0};
     if (poll(fds, count, timeout) > 0) {

@@ -23,10 +23,13 @@ void CloseDisplay();
 
 // Watches the display of the new main window. The window destroyed under the game is only
 // noted (WindowGone), for the pump to end the program; the connection lost ends it inside
-// Xlib's handler through EndWithLastFiles. Nothing on systems without X.
+// Xlib's handler through EndWithLastFiles. Nothing where there is no X (the guard's folder,
+// x11/ or none/, is chosen by the build).
 void GuardDisplay(SDL_Window* window);
 // True once the main window was destroyed by another program.
 bool WindowGone();
+// The display's connection for the pump to wait on (X's socket); -1 when there is none.
+int DisplayConnectionFd();
 // The pump's end when the window is gone: keeps what the player would lose (the close hook,
 // once), logs what happened on stderr and in the failure log, and ends at once without a
 // single call to SDL or the display.

@@ -13,6 +13,7 @@
 
 namespace {
 
+int gConnectionFd = -1;
 Window gWatched = 0;
 XErrorHandler gPreviousErrors = nullptr;
 volatile sig_atomic_t gGone = 0;
@@ -51,11 +52,14 @@ namespace platform::sdl {
 
 bool WindowGone() { return gGone != 0; }
 
+int DisplayConnectionFd() { return gConnectionFd; }
+
 void GuardDisplay(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     gWatched = info.info.x11.window;
+    gConnectionFd = ConnectionNumber(info.info.x11.display);
     XSetIOErrorHandler(OnConnectionLost);
     // SDL's own handler stays behind ours for every other error.
     XErrorHandler previous = XSetErrorHandler(OnError);

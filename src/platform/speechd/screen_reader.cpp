@@ -1,5 +1,5 @@
-// On Linux the screen reader (Orca) speaks through speech-dispatcher itself, so the speech
-// service is the one route: the game never talks to the screen reader directly.
+// With speech-dispatcher the screen reader (Orca) speaks through the same service, so it
+// offers no second route: the game's words reach the player one way.
 #include "platform/speech.h"
 
 namespace platform {
