@@ -589,8 +589,12 @@ TEST(Recordings, EverySpokenRecordingIsMadeAtEverySpeechSpeedAndIsShorterThanAtI
             // already hurries at the natural pace gains less at the first step.)
             const double ms = SpokenMs(bytes, unplayed);
             if (speed == 0) natural = ms;
-            if (speed > 0) EXPECT_LE(ms, natural + 10) << path << " is said no faster than at the natural pace";
-            if (speed == kSpeechSpeeds - 1) EXPECT_LT(ms, natural * 0.8) << path << " is not much faster";
+            if (speed > 0) {
+                EXPECT_LE(ms, natural + 10) << path << " is said no faster than at the natural pace";
+            }
+            if (speed == kSpeechSpeeds - 1) {
+                EXPECT_LT(ms, natural * 0.8) << path << " is not much faster";
+            }
         }
     }
     EXPECT_GT(spoken, 200);
@@ -634,7 +638,9 @@ TEST(Recordings, VoicesShareOneLoudnessAndEffectsAndLoopsSitBelowThem) {
     for (const auto& [path, level] : quieter) {
         EXPECT_LT(level, median - 3.0) << path << " is as loud as speech";
         // The loops play at full volume under every word: they leave the words room.
-        if (Find(path)->kind == "loop") EXPECT_LE(level, median - 20.0) << path << " is too loud under speech";
+        if (Find(path)->kind == "loop") {
+            EXPECT_LE(level, median - 20.0) << path << " is too loud under speech";
+        }
     }
 }
 

@@ -48,7 +48,9 @@ TEST_F(PackedRecordingsTest, ARecordingComesFromItsFoldersArchiveWhenTheLooseFil
         sound_device::Error err;
         EXPECT_EQ(common::ProgramFileExists(c.file), c.ms != 0);
         EXPECT_EQ(common::CreateProgramSound(b, c.file, err), c.ms != 0);
-        if (c.ms) EXPECT_EQ(Frames(b), static_cast<int32_t>(c.ms * 2205 / 100));
+        if (c.ms) {
+            EXPECT_EQ(Frames(b), static_cast<int32_t>(c.ms * 2205 / 100));
+        }
         sound_device::Release(b);
     }
 }
