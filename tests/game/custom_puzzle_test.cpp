@@ -330,8 +330,7 @@ TEST_F(CustomPuzzleTest, ClosingWhileMakingStoresThePuzzleAndTheNextMainMenuSpel
     sudoku::BoxSize = 3;
     WritePlayerFile("puzzles/14-12-07P7.usp", UspBytes(3, std::string(81, '0')));
     start_ = vplat::Clock();
-    uint32_t at = start_ + 3500;
-    for (uint8_t key : {k::D5, k::Down, k::D6}) vplat::Tap(key, at += 400);
+    uint32_t at = vplat::TapEvery({k::D5, k::Down, k::D6}, start_ + 3900, 400);
     vplat::LoseDisplayAt(at + 1000);
     EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
     EXPECT_EQ(ReadText(PlayerDir() / "puzzles/14-12-07P7-2.usp"), UspBytes(3, "56" + std::string(79, '0')));
@@ -343,8 +342,7 @@ TEST_F(CustomPuzzleTest, ClosingWhileMakingStoresThePuzzleAndTheNextMainMenuSpel
     sudoku::BoxSize = 3;
     // 5, 6 and 7 down the first column, then the window is closed.
     start_ = vplat::Clock();
-    at = start_ + 3500;
-    for (uint8_t key : {k::D5, k::Down, k::D6, k::Down, k::D7}) vplat::Tap(key, at += 400);
+    at = vplat::TapEvery({k::D5, k::Down, k::D6, k::Down, k::D7}, start_ + 3900, 400);
     vplat::CloseWindowAt(at + 1000);
     EXPECT_THROW(RunGame(menu::AskYesNo), vplat::ProgramEnded);
     ASSERT_EQ(PuzzleFiles(), std::vector<std::string>{"14-12-07P7.usp"});

@@ -226,9 +226,8 @@ protected:
     // Taps the keys one after another from now, `gap` ms apart, and plays until the last
     // has been handled and everything it started is over.
     static void Keys(const std::vector<uint8_t>& keys, uint32_t gap = 1500) {
-        const uint32_t start = vplat::Clock() + 10;
-        for (size_t i = 0; i < keys.size(); ++i) vplat::Tap(keys[i], start + static_cast<uint32_t>(i) * gap);
-        PlayUntil(start + static_cast<uint32_t>(keys.size()) * gap);
+        const uint32_t last = vplat::TapEvery(keys, vplat::Clock() + 10, gap);
+        PlayUntil(last + gap);
         SettleKeys();
     }
 

@@ -58,8 +58,7 @@ TEST_F(PlayerFilesFlowTest, SavedGameAndLostGameLogLiveInTheDataFolder) {
 
     // Main menu item 3 finds it there and the game resumes from it.
     const uint32_t from = vplat::Clock() + 5000;
-    for (uint32_t i = 0; i < 3; ++i) vplat::Tap(k::Down, from + 1000 * i);
-    vplat::Tap(k::Enter, from + 3000);
+    vplat::TapEvery({k::Down, k::Down, k::Down, k::Enter}, from, 1000);
     menu::MainMenu();
     SettleKeys();
     ASSERT_EQ(SavedGameStatus, SavedGameState::ResumeAsked);

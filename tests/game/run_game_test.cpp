@@ -282,8 +282,7 @@ TEST_F(RunGameTest, ClosingTheWindowOrLosingTheDisplayDuringPlayKeepsTheGameAndT
         platform::PumpMessages();
         const uint32_t start = vplat::Clock();
         // Digits the player typed must survive the close (half the cells are empty).
-        uint32_t at = start + 3500;
-        for (uint8_t key : {k::D7, k::Right, k::D7, k::Right, k::D7}) vplat::Tap(key, at += 300);
+        vplat::TapEvery({k::D7, k::Right, k::D7, k::Right, k::D7}, start + 3800, 300);
         if (lost) vplat::LoseDisplayAt(start + 6000);
         else vplat::CloseWindowAt(start + 6000);
         try {

@@ -452,8 +452,8 @@ TEST_F(SavedGameTest, FailedWriteSaysSoAndLeavesNothingBehind) {
 
 // Main menu item 3 (three Downs and Enter from item 0), then Escape when it reopens.
 void ScriptResume(uint32_t from) {
-    for (uint32_t i = 0; i < 3; ++i) vplat::Tap(common::keys::Down, from + 1000 * i);
-    vplat::Tap(common::keys::Enter, from + 3000);
+    namespace k = common::keys;
+    vplat::TapEvery({k::Down, k::Down, k::Down, k::Enter}, from, 1000);
 }
 
 TEST_F(SavedGameTest, TimedGameSavedWithF7ResumesUntimedFromTheMainMenuOnce) {

@@ -38,7 +38,7 @@ protected:
 
     // Keys one every kStep from `first`.
     static void Script(std::initializer_list<uint8_t> keys, uint32_t first = 2000) {
-        TapEvery(keys, vplat::Clock() + first, kStep);
+        vplat::TapEvery(keys, vplat::Clock() + first, kStep);
     }
 
     // What was spoken, with each spelled name as one item in text ("-" for minus). The

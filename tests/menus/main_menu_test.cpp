@@ -193,7 +193,7 @@ TEST_F(MainMenuTest, ThemeMenuStartsAtTheFirstThemeAndWraps) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
         common::CurrentTheme = "lab/";
-        TapEvery(c.keys, 1000, 1000);
+        vplat::TapEvery(c.keys, 1000, 1000);
         menu::ThemeMenu();
         Names expected = {"system/menu/main/item2.wav"};
         expected.insert(expected.end(), c.titles.begin(), c.titles.end());

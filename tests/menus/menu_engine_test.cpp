@@ -98,7 +98,7 @@ TEST_F(MenuTest, KeysMadeBetweenTwoPassesAreServedInTheOrderMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (&c != &cases[0]) Restart();
-        TapEvery(c.keys, 1000, 40);  // all within one announcement
+        vplat::TapEvery(c.keys, 1000, 40);  // all within one announcement
         EXPECT_EQ(menu::RunMenu(kMain, 6, 3), c.expected);
         // Items typed past are not announced.
         EXPECT_EQ(Spoken(), (Names{"system/menu/main/title.wav", "system/menu/main/item3.wav"}));
@@ -135,7 +135,7 @@ TEST_F(MenuTest, HighScoreOverTheFullLoopVersionOverTheLoweredOne) {
 
 TEST_F(MenuTest, APressAfterTheOneThatClosesTheMenuWaitsForWhatComesNext) {
     common::HighScore = 7;
-    TapEvery({Escape, H}, 1000, 0);  // both before the menu's first look
+    vplat::TapEvery({Escape, H}, 1000, 0);  // both before the menu's first look
     EXPECT_EQ(menu::RunMenu(kMain, 6, 0), 7);
     EXPECT_EQ(Count(Spoken(), "sounds/numbers/7.wav"), 0);
     EXPECT_EQ(common::PendingPress(), H);

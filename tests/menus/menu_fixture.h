@@ -105,15 +105,7 @@ protected:
     static constexpr uint32_t kFirstKey = 5000;
     static constexpr uint32_t kStep = 1500;
     // The keys, one every kStep from `at`.
-    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { TapEvery(keys, at, kStep); }
-
-    // The keys tapped one every `step` ms from `at`.
-    static void TapEvery(const std::vector<uint8_t>& keys, uint32_t at, uint32_t step) {
-        for (uint8_t key : keys) {
-            vplat::Tap(key, at);
-            at += step;
-        }
-    }
+    static void Script(std::initializer_list<uint8_t> keys, uint32_t at = kFirstKey) { vplat::TapEvery(keys, at, kStep); }
 
     // Keys tapped (30 ms) at the given times.
     static void Taps(const std::vector<std::pair<uint8_t, uint32_t>>& taps) {

@@ -51,7 +51,7 @@ TEST_F(MenuViewTest, HighContrastIsShownSpokenAndStoredAlone) {
     EXPECT_FALSE(vplat::Display().highContrast);
 
     // Options: Down to high contrast, Enter; it opens on Off; Down, Enter; Escape back.
-    auto keys = [](const std::vector<uint8_t>& list) { TapEvery(list, vplat::Clock() + 300, 300); };
+    auto keys = [](const std::vector<uint8_t>& list) { vplat::TapEvery(list, vplat::Clock() + 300, 300); };
     keys({Down, Enter, Down, Enter, Escape});
     menu::OptionsMenu();
     EXPECT_TRUE(common::HighContrast);

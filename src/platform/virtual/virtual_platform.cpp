@@ -307,6 +307,16 @@ void Tap(uint8_t code, uint32_t at, uint32_t hold) {
     Schedule(code, false, at + hold);
 }
 
+uint32_t TapEvery(const std::vector<uint8_t>& keys, uint32_t at, uint32_t step) {
+    uint32_t last = at;
+    for (uint8_t key : keys) {
+        Tap(key, at);
+        last = at;
+        at += step;
+    }
+    return last;
+}
+
 void SetKey(uint8_t code, bool down) { Apply(code, down); }
 void ClearScheduledKeys() { S().keyEvents.clear(); }
 size_t PendingKeyEvents() { return S().keyEvents.size(); }

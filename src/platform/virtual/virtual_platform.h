@@ -53,6 +53,9 @@ void KeyDown(uint8_t code, uint32_t at);
 void KeyUp(uint8_t code, uint32_t at);
 // Down at `at`, up at `at + hold`.
 void Tap(uint8_t code, uint32_t at, uint32_t hold = 30);
+// A player's key script: the keys tapped one every `step` ms from `at`. Returns when the
+// last one is pressed.
+uint32_t TapEvery(const std::vector<uint8_t>& keys, uint32_t at, uint32_t step);
 // Immediate, without waiting for a pump.
 void SetKey(uint8_t code, bool down);
 void ClearScheduledKeys();
