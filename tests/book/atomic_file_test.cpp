@@ -80,8 +80,6 @@ TEST_F(AtomicFileTest, PlayerFilesArePrivateAndToolOutputIsReadable) {
     EXPECT_EQ(testhost::FileMode(Folder() / "themes.des"), 0644);
 }
 
-}  // namespace
-
 // Names are UTF-8 throughout: a folder and a file with letters outside ASCII are written,
 // replaced, kept, listed, read and swept under the very names the program gave them.
 TEST_F(AtomicFileTest, NamesOutsideAsciiWorkEverywhere) {
@@ -119,3 +117,5 @@ TEST_F(AtomicFileTest, NamesOutsideAsciiWorkEverywhere) {
     }
     EXPECT_EQ(entries, 1);
 }
+
+}  // namespace
