@@ -20,7 +20,7 @@ WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all run test deps build package build-asan test-asan test-fast test-shuffled bench fuzz clean \
-        windows windows-deps test-windows test-packages test-linux
+        windows windows-deps test-windows test-linux
 
 all: build
 
@@ -62,30 +62,19 @@ package: build
 # AddressSanitizer and UndefinedBehaviorSanitizer with the road that quits the sanitizer
 # build's game (leaks inside system libraries: tests/lsan.supp); then the Windows build's
 # tests under wine. The roads mostly wait for the game's sound, which plays at its own
-# pace, so more of them run at once than there are cores (TEST_JOBS), and the Windows
-# libraries build beside them at a low priority. Each stage says how long it took.
+# pace, so more of them run at once than there are cores (TEST_JOBS). The Windows packages
+# and libraries are installed and built beside the Linux stages (tools/suite.sh), at a low
+# priority. Each stage says how long it took.
 TEST_SEED ?= 2026
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
 CTEST = GTEST_RANDOM_SEED=$(TEST_SEED) ctest --output-on-failure
-STAGE = @bash tools/stage.sh
 
 test:
-	$(STAGE) "packages" $(MAKE) --no-print-directory test-packages
-	$(STAGE) "Linux build" $(MAKE) --no-print-directory build
-	$(STAGE) "Linux tests (the Windows libraries built beside them)" $(MAKE) --no-print-directory test-linux
-	$(STAGE) "ASan and UBSan build and tests" $(MAKE) --no-print-directory test-asan
-	$(STAGE) "Windows build and tests under wine" $(MAKE) --no-print-directory test-windows
+	@bash tools/suite.sh $(WIN_DEPS) $(MAKE) --no-print-directory
 
-# Everything the suite needs, in one apt run.
-test-packages:
-	$(call install_missing,$(PACKAGES) $(WINDOWS_PACKAGES))
-
-# The Linux ctest; the Windows libraries' build (its log in WIN_DEPS.log) goes on beside it
-# and is done, or done again with its failure shown, by test-windows.
+# The Linux ctest alone (make test runs it as one of its stages).
 test-linux: build
-	@mkdir -p $(WIN_DEPS)
-	@( JOBS=$(JOBS) nice -n 15 bash cmake/windows/deps.sh $(WIN_DEPS) >$(WIN_DEPS).log 2>&1 || true ) & \
-	  cd $(BUILD) && $(CTEST) -j $(TEST_JOBS); status=$$?; wait; exit $$status
+	cd $(BUILD) && $(CTEST) -j $(TEST_JOBS)
 
 # The unit tests alone (shuffled as in `make test`).
 test-fast: build
