@@ -117,6 +117,8 @@ void Write(Failure what, const std::string& text, const std::string& title) {
 void Tell(Failure what) {
     g_told[static_cast<int>(what)] = true;
     // Keys pressed from here on are meant for the message: they end it and go nowhere else.
+    // A player already typing ahead did not press them for it: they end it and go on.
+    const bool typingAhead = TypeAhead();
     const int mark = KeyMark();
     const Lowered menu = Lower(MenuLoop);
     const Lowered game = Lower(ActiveLoop);
@@ -124,7 +126,7 @@ void Tell(Failure what) {
     if (!PressSince(mark)) PlayUntilKey(SentenceFile(what), mark);
     Restore(game);
     Restore(menu);
-    DropPressesSince(mark);
+    if (!typingAhead) DropPressesSince(mark);
 }
 
 }  // namespace

@@ -305,6 +305,19 @@ TEST_F(VoiceTest, AFailureIsToldWithTheRecordedAlertThenItsSentenceAsTextAndAKey
     EXPECT_FALSE(common::KeysWaiting() && common::PendingPress() == Enter) << "the key was meant for the message";
 }
 
+TEST_F(VoiceTest, KeysTypedAheadIntoAFailureMessageCutItAndAllGoOn) {
+    WriteFile("system/alerts/book.wav", menutest::Mono(2000));
+    // One press already waiting when the message begins, the next during its alert.
+    vplat::SetKey(Down, true);
+    vplat::SetKey(Down, false);
+    const uint32_t start = vplat::Clock();
+    vplat::Tap(Up, start + 300);
+    common::ReportFailure(common::Failure::BookDamaged, "details");
+    EXPECT_LT(vplat::Clock() - start, 1000u) << "cut by the key, not heard to its end";
+    EXPECT_TRUE(common::TakePress(Down)) << "the key typed before the message";
+    EXPECT_TRUE(common::TakePress(Up)) << "the key typed during it, still the player's";
+}
+
 // The key describer: Keys is the item just before Options.
 class KeyDescriberTest : public VoiceTest, public ::testing::WithParamInterface<bool> {};
 
