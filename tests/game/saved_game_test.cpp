@@ -379,9 +379,9 @@ TEST_F(SavedGameTest, ASealedFileMustEndWithItsWholeSeal) {
     }
 }
 
-// Files the released versions wrote, kept as they were: 1.0.3 before the notes (a book game,
-// no sections), 1.0.3 after the kind and before the seal (a 16x16 custom puzzle with notes),
-// and 1.1.0 (a puzzle being made, with notes, sealed).
+// Files that released versions wrote, kept byte for byte, one of each layout: before the
+// notes (a book game, no sections), after the kind and before the seal (a 16x16 custom
+// puzzle with notes), and sealed (a puzzle being made, with notes).
 TEST_F(SavedGameTest, FilesOfReleasedVersionsStillLoad) {
     const struct {
         const char* file;
@@ -392,9 +392,9 @@ TEST_F(SavedGameTest, FilesOfReleasedVersionsStillLoad) {
         size_t noted;
         NoteSet notes;
     } files[] = {
-        {"1.0.3-plain.sds", 3, common::kModeUntimed, 2, "5", 3, 0},
-        {"1.0.3-custom-notes.sds", 4, common::kModeCustom, 2, "G", 4, 0x8001},
-        {"1.1.0-making-notes.sds", 3, common::kModeMaking, 81, "3", 5, 0x15},
+        {"no-sections.sds", 3, common::kModeUntimed, 2, "5", 3, 0},
+        {"unsealed-custom-notes.sds", 4, common::kModeCustom, 2, "G", 4, 0x8001},
+        {"sealed-making-notes.sds", 3, common::kModeMaking, 81, "3", 5, 0x15},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
